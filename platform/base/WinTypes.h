@@ -82,6 +82,7 @@ using HMODULE = HINSTANCE__*;
 using HDC = HDC__*;
 using HFONT = HFONT__*;
 using HGDIOBJ = void*;
+using HANDLE = void*;
 
 // --- Helper macros ----------------------------------------------------------------------------------------------
 constexpr WORD LOWORD(DWORD_PTR v) { return static_cast<WORD>(v & 0xFFFF); }

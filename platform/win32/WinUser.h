@@ -55,6 +55,13 @@ HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetTopWindow(HWND hwnd);
 BOOL IsChild(HWND parent, HWND hwnd);
 int GetDlgCtrlID(HWND hwnd);
+// Named values attached to a window (the framework keeps its CWnd* there). Removed when the window is destroyed.
+BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value);
+HANDLE GetPropW(HWND hwnd, LPCWSTR name);
+HANDLE RemovePropW(HWND hwnd, LPCWSTR name);
+#define SetProp SetPropW
+#define GetProp GetPropW
+#define RemoveProp RemovePropW
 HWND GetDlgItem(HWND dialog, int id);
 HWND GetDesktopWindow();
 
