@@ -71,6 +71,7 @@ public:
     std::wstring GetLabelText() const;
 
     // --- Run-time setters --------------------------------------------------------------------------------------
+    // Quanta come from QuantumOf and widths are compared with SpansOneQuantum (QuantumMath.h), as in SetInitVals.
     bool SetRange(double dMin, double dMax);
     bool SetPos(double dValue);  // false when the value was clamped into the range
     bool SetPrecision(int nPrecision);

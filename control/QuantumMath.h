@@ -1,0 +1,56 @@
+#pragma once
+// Powers of ten for quanta, and the one safe way from a double to an int. Shared by the value model, the value
+// texts and the key handler, so every quantum is computed the same way.
+
+#include <cmath>
+#include <limits>
+
+namespace Travik {
+
+// 10^e by repeated squaring and multiplication. Overflows to infinity for large e, never to undefined behaviour.
+inline double PowerOfTen(unsigned long long e) {
+    double result = 1.0;
+    double base = 10.0;
+    while (e != 0) {
+        if ((e & 1ULL) != 0) {
+            result *= base;
+        }
+        e >>= 1;
+        if (e != 0) {
+            base *= base;
+        }
+    }
+    return result;
+}
+
+// The quantum 10^-p of precision p: 10^|p|, or its reciprocal when p is positive. Any int is a valid argument.
+inline double QuantumOf(long long nPrecision) {
+    const unsigned long long magnitude =
+        nPrecision < 0 ? 0ULL - static_cast<unsigned long long>(nPrecision) : static_cast<unsigned long long>(nPrecision);
+    const double power = PowerOfTen(magnitude);
+    return nPrecision > 0 ? 1.0 / power : power;
+}
+
+// Truncates toward zero and saturates at the limits of int; NaN gives 0.
+inline int SaturatingInt(double d) {
+    if (std::isnan(d)) {
+        return 0;
+    }
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) {
+        return std::numeric_limits<int>::min();
+    }
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(d);
+}
+
+// Whether a range of the given width holds at least one quantum. Ends that are neighbouring multiples n x q and
+// (n + 1) x q differ by q only up to binary rounding error (0.8 - 0.7000000000000001 is 0.09999999999999987), so
+// the comparison allows a relative error far below any real shortfall.
+inline bool SpansOneQuantum(double dWidth, double dQuantum) {
+    constexpr double kRelativeError = 1e-9;
+    return dWidth >= dQuantum * (1.0 - kRelativeError);
+}
+
+}  // namespace Travik

@@ -1,0 +1,129 @@
+// The slider's value model: construction and destruction, rounding to the precision, the precision cap and the
+// validated initialisation. Nothing here needs a window except Redraw, which does nothing without one.
+
+#include "TravikCtrl.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "QuantumMath.h"
+#include "TipWnd.h"
+
+namespace Travik {
+
+IMPLEMENT_DYNAMIC(CTravikCtrl, CWnd)
+
+CTravikCtrl::CTravikCtrl(int nValueType)
+    : m_fMaxFontSize(10.0f),
+      m_fMinFontSize(24.0f),
+      m_nValueType(nValueType),
+      m_nState(StateLayout),
+      m_strValue(nValueType > 6 ? L"0.0" : L"0"),
+      m_dScale(0.0),
+      m_dMin(0.0),
+      m_dMax(255.0),
+      m_dValue(0.0),
+      m_rcBounds(0, 0, 0, 0),
+      m_rcValueBox(0, 0, 0, 0),
+      m_rcTrack(0, 0, 0, 0),
+      m_rcThumb(0, 0, 0, 0),
+      m_rcSlider(0, 0, 0, 0),
+      m_format(0),
+      m_nFontStyle(Gdiplus::FontStyleRegular),
+      m_strFontFamily(L"Palatino Linotype"),
+      m_fFontSize(0.0f),
+      m_bTrackingLeave(FALSE),
+      m_nPrecision(nValueType > 6 ? 1 : 0),
+      m_nMaxDigits(15),
+      m_pTipWnd(nullptr) {
+    m_format.SetAlignment(Gdiplus::StringAlignmentCenter);
+    m_format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    m_crBar = Gdiplus::Color(0xFF5B7ACA);
+}
+
+CTravikCtrl::~CTravikCtrl() {
+    if (m_pTipWnd != nullptr) {
+        if (::IsWindow(m_pTipWnd->GetSafeHwnd())) {
+            m_pTipWnd->DestroyWindow();
+        }
+        delete m_pTipWnd;
+        m_pTipWnd = nullptr;
+    }
+}
+
+double CTravikCtrl::RoundToPrecision(int nPrecision, double dValue) {
+    const double q = QuantumOf(nPrecision);
+    if (std::fabs(dValue) < q / 100.0) {
+        return 0.0;
+    }
+    const double quotient = dValue / q;
+    // Beyond 2^63 quanta (or for NaN and infinities) a double carries no digit below the quantum any more: the
+    // value is its own nearest multiple, and converting the quotient to a 64-bit integer would be undefined.
+    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(quotient) < kInt64Limit)) {
+        return dValue;
+    }
+    const double n = dValue >= 0 ? std::floor(quotient + 0.5) : std::ceil(quotient - 0.5);
+    if (!(std::fabs(n) < kInt64Limit)) {
+        return dValue;
+    }
+    return static_cast<double>(static_cast<std::int64_t>(n)) * q;
+}
+
+int CTravikCtrl::MaxDecimals(double dMagnitude) const {
+    if (!IsFloating()) {
+        return 0;
+    }
+    const int nLimit = m_nValueType == ValueTypeDouble ? 307 : 37;
+    const double dLog = std::log10(std::fabs(dMagnitude));
+    if (std::isnan(dLog)) {
+        return std::numeric_limits<int>::min();  // no precision suits a magnitude that is not a number
+    }
+    if (dLog == -std::numeric_limits<double>::infinity()) {
+        return nLimit;  // a magnitude of 0 has no digits before the point
+    }
+    const double dDigits = std::trunc(dLog) + (dLog >= 0 ? 1.0 : 0.0);
+    return SaturatingInt(std::fmin(static_cast<double>(nLimit), m_nMaxDigits - dDigits));
+}
+
+bool CTravikCtrl::SetInitVals(double dMin, double dMax, int nPrecision, double dValue) {
+    if (!std::isfinite(dMax - dMin)) {
+        return false;
+    }
+    if (nPrecision > MaxDecimals(std::fmax(std::fabs(dMin), std::fabs(dMax)))) {
+        return false;
+    }
+    const double rmin = RoundToPrecision(nPrecision, dMin);
+    const double rmax = RoundToPrecision(nPrecision, dMax);
+    if (!(rmax > rmin)) {
+        return false;
+    }
+    if (!SpansOneQuantum(rmax - rmin, QuantumOf(nPrecision))) {
+        return false;
+    }
+    const double rv = RoundToPrecision(nPrecision, dValue);
+    if (!(rmin <= rv && rv <= rmax)) {
+        return false;
+    }
+    m_dMin = rmin;
+    m_dMax = rmax;
+    m_nPrecision = nPrecision;
+    m_dValue = rv;
+    m_strValue = FormatValue(Rounding::None, rv);
+    m_nState = StateLayout;
+    return true;
+}
+
+void CTravikCtrl::SetCaption(const wchar_t* szCaption) {
+    m_strCaption = szCaption != nullptr ? szCaption : L"";
+    m_nState = StateLayout;
+}
+
+void CTravikCtrl::Redraw() {
+    if (::IsWindow(m_hWnd)) {
+        ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+    }
+}
+
+}  // namespace Travik
