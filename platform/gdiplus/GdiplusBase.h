@@ -1,0 +1,22 @@
+#pragma once
+// The common base of every drawing object: it keeps the count of live objects that GdiplusShutdown reports.
+
+#include <cstddef>
+
+namespace Gdiplus {
+
+class GdiplusBase {
+public:
+    GdiplusBase(const GdiplusBase&);
+    GdiplusBase& operator=(const GdiplusBase&) { return *this; }
+
+protected:
+    GdiplusBase();
+    ~GdiplusBase();
+};
+
+// The number of drawing objects (graphics, images, paths, pens, brushes, font families, fonts, string formats)
+// alive now. The generic families and formats that the layer itself keeps are not counted.
+std::size_t DebugLiveObjectCount();
+
+}  // namespace Gdiplus
