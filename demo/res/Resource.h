@@ -1,0 +1,49 @@
+#pragma once
+// Resource ids of the demonstration: the dialog template, the menu, the images and the dialog's controls and
+// menu commands.
+
+// Templates, menu and images.
+#define IDD_TRAVIK_DIALOG 103
+#define IDR_MAINFRAME 128  // the application icon group
+#define IDR_MENU_OPTIONS 129
+#define IDB_ENABLE_CHECKED 129
+#define IDB_ENABLE_UNCHECKED 130
+#define IDB_NARROW 132
+#define IDB_WIDEN 133
+#define IDB_MOVE_LEFT 134
+#define IDB_MOVE_RIGHT 135
+#define IDB_TALLER 136
+#define IDB_SHORTER 137
+#define IDB_SLIDER_COLOR 138
+
+// Controls of the dialog.
+#define IDC_SLIDER_SHORT 1000
+#define IDC_SLIDER_DOUBLE 1001
+#define IDC_ENABLE_SLIDERS 1002
+#define IDC_SHORT_POS 1003
+#define IDC_DOUBLE_POS 1004
+#define IDC_SLIDER_TEST 1005
+#define IDC_SLIDER_LONG 1006
+#define IDC_NARROW 1007
+#define IDC_WIDEN 1008
+#define IDC_MOVE_LEFT 1009
+#define IDC_MOVE_RIGHT 1010
+#define IDC_TALLER 1011
+#define IDC_SHORTER 1012
+#define IDC_TEST_OPTIONS 1013
+#define IDC_PRECISION 1014
+#define IDC_SLIDER_COLOR 1015
+#define IDC_TEST_GROUP 1017
+#define IDC_BAD_PARAMS 1018
+
+// Commands of the "Options" menu.
+#define ID_OPTIONS_BARCOLOR 32771
+#define ID_OPTIONS_STRINGFORMAT 32772
+#define ID_OPTIONS_FONTATTRIBUTES 32773
+#define ID_OPTIONS_CHANGECAPTION 32775
+#define ID_OPTIONS_CHANGEVALUE 32776
+#define ID_OPTIONS_CHANGEMINMAX 32777
+#define ID_OPTIONS_CHANGEINITVALS 32778
+#define ID_OPTIONS_CHANGEPRECISION 32779
+#define ID_OPTIONS_MOVESLIDER 32781
+#define ID_OPTIONS_CHANGESIZE 32782
