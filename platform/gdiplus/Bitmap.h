@@ -33,10 +33,12 @@ public:
     // Decodes PNG data. Never null: bad data give an invalid bitmap (GetLastStatus reports UnknownImageFormat).
     static std::unique_ptr<Bitmap> FromPngData(const unsigned char* data, std::size_t size);
 
+    // A bitmap over pixels the layer already holds (interop, decoding); a null store gives an invalid bitmap.
+    explicit Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure = InvalidParameter);
+
 private:
     struct LockState;
     std::unique_ptr<LockState> lock_;
-    friend struct BitmapAccess;
 };
 
 }  // namespace Gdiplus

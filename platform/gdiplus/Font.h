@@ -20,7 +20,8 @@ class FontCollection;
 
 namespace detail {
 struct FamilyRecord;
-}
+class Context;
+}  // namespace detail
 
 class FontFamily : public GdiplusBase {
 public:
@@ -53,6 +54,7 @@ public:
 
 private:
     friend class Font;
+    friend class detail::Context;
     explicit FontFamily(std::shared_ptr<const detail::FamilyRecord> record);
     Status setStatus(Status status) const;
 

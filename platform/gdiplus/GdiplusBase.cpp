@@ -1,26 +1,21 @@
 #include "GdiplusBase.h"
 
-#include <atomic>
+#include "internal/Context.h"
 
 namespace Gdiplus {
-namespace {
-std::atomic<std::size_t>& liveCount() {
-    static std::atomic<std::size_t> count{0};
-    return count;
-}
-}  // namespace
 
 GdiplusBase::GdiplusBase() {
-    ++liveCount();
+    detail::Context::Get().ObjectMade();
 }
 GdiplusBase::GdiplusBase(const GdiplusBase&) {
-    ++liveCount();
+    detail::Context::Get().ObjectMade();
 }
 GdiplusBase::~GdiplusBase() {
-    --liveCount();
+    detail::Context::Get().ObjectGone();
 }
+
 std::size_t DebugLiveObjectCount() {
-    return liveCount();
+    return detail::Context::Get().LiveObjects();
 }
 
 }  // namespace Gdiplus

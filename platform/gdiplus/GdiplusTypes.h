@@ -281,6 +281,17 @@ enum InterpolationMode {
     InterpolationModeHighQualityBicubic = 7,
 };
 
+// Where pixel centres lie: at integer world coordinates (Default, HighSpeed, None), so that a one-pixel line at
+// an integer coordinate covers exactly one row; or at half coordinates (HighQuality, Half).
+enum PixelOffsetMode {
+    PixelOffsetModeInvalid = -1,
+    PixelOffsetModeDefault = 0,
+    PixelOffsetModeHighSpeed = 1,
+    PixelOffsetModeHighQuality = 2,
+    PixelOffsetModeNone = 3,
+    PixelOffsetModeHalf = 4,
+};
+
 enum FillMode {
     FillModeAlternate = 0,
     FillModeWinding = 1,

@@ -65,6 +65,8 @@ public:
     CompositingMode GetCompositingMode() const;
     Status SetInterpolationMode(InterpolationMode interpolationMode);
     InterpolationMode GetInterpolationMode() const;
+    Status SetPixelOffsetMode(PixelOffsetMode pixelOffsetMode);
+    PixelOffsetMode GetPixelOffsetMode() const;
 
     REAL GetDpiX() const;
     REAL GetDpiY() const;

@@ -1,0 +1,230 @@
+#include "CairoPath.h"
+
+#include "GraphicsState.h"
+#include "PathGradientRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Gdiplus::detail {
+namespace {
+
+void SetAntialias(GraphicsState& state) {
+    bool smooth = state.smoothing == SmoothingModeAntiAlias || state.smoothing == SmoothingModeAntiAlias8x8 ||
+                  state.smoothing == SmoothingModeHighQuality;
+    cairo_set_antialias(state.cr, smooth ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void SetOperator(GraphicsState& state) {
+    cairo_set_operator(state.cr,
+                       state.compositing == CompositingModeSourceCopy ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+}
+
+void SetSourceArgb(cairo_t* cr, ARGB argb) {
+    Color c(argb);
+    cairo_set_source_rgba(cr, c.GetRed() / 255.0, c.GetGreen() / 255.0, c.GetBlue() / 255.0, c.GetAlpha() / 255.0);
+}
+
+cairo_extend_t ExtendOf(WrapMode mode) {
+    switch (mode) {
+        case WrapModeTile:
+            return CAIRO_EXTEND_REPEAT;
+        case WrapModeClamp:
+            return CAIRO_EXTEND_PAD;
+        default:
+            return CAIRO_EXTEND_REFLECT;
+    }
+}
+
+}  // namespace
+
+cairo_pattern_t* CreateLinearPattern(const LinearGradientBrush& brush) {
+    PointF a = brush.StartPoint();
+    PointF b = brush.EndPoint();
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(a.X, a.Y, b.X, b.Y);
+    for (const auto& stop : brush.Stops()) {
+        Color c(stop.color);
+        cairo_pattern_add_color_stop_rgba(pattern, stop.offset, c.GetRed() / 255.0, c.GetGreen() / 255.0,
+                                          c.GetBlue() / 255.0, c.GetAlpha() / 255.0);
+    }
+    cairo_pattern_set_extend(pattern, ExtendOf(brush.GetWrapMode()));
+    return pattern;
+}
+
+namespace {
+
+// Fills with a path gradient: the fan is rasterised in device pixels over the part of the fill that the clip lets
+// through, and the result is composited through the fill's own (anti-aliased) coverage.
+Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush) {
+    cairo_t* cr = state.cr;
+    cairo_matrix_t toDevice = state.WorldToDevice(GraphicsState::Grid::Shapes);
+    double fx1, fy1, fx2, fy2;
+    cairo_fill_extents(cr, &fx1, &fy1, &fx2, &fy2);  // user space
+    cairo_matrix_t current;
+    cairo_get_matrix(cr, &current);
+    double cx1, cy1, cx2, cy2;
+    state.DeviceClipExtents(&cx1, &cy1, &cx2, &cy2);
+    cairo_set_matrix(cr, &current);
+    // The fill's extents in device space, from its user-space corners.
+    double xs[4] = {fx1, fx2, fx1, fx2};
+    double ys[4] = {fy1, fy1, fy2, fy2};
+    double dx1 = 1e300, dy1 = 1e300, dx2 = -1e300, dy2 = -1e300;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr, &x, &y);
+        dx1 = std::min(dx1, x);
+        dy1 = std::min(dy1, y);
+        dx2 = std::max(dx2, x);
+        dy2 = std::max(dy2, y);
+    }
+    DeviceRect limit;
+    limit.x1 = int(std::floor(std::max(dx1, cx1)));
+    limit.y1 = int(std::floor(std::max(dy1, cy1)));
+    limit.x2 = int(std::ceil(std::min(dx2, cx2)));
+    limit.y2 = int(std::ceil(std::min(dy2, cy2)));
+    if (limit.x2 <= limit.x1 || limit.y2 <= limit.y1) {
+        cairo_new_path(cr);
+        return Ok;
+    }
+    int originX = 0, originY = 0;
+    cairo_surface_t* fan = RasterizePathGradient(brush, toDevice, limit, &originX, &originY);
+    if (fan == nullptr) {
+        cairo_new_path(cr);
+        return Ok;
+    }
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, fan, originX, originY);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_matrix(cr, &current);
+    cairo_fill(cr);
+    cairo_surface_destroy(fan);
+    return Ok;
+}
+
+}  // namespace
+
+void AppendPathPoints(cairo_t* cr, const PointF* points, const BYTE* types, size_t count) {
+    bool figureStarted = false;
+    for (size_t i = 0; i < count; ++i) {
+        BYTE kind = types[i] & PathPointTypePathTypeMask;
+        const PointF& p = points[i];
+        if (kind == PathPointTypeStart || !figureStarted) {
+            cairo_move_to(cr, p.X, p.Y);
+            figureStarted = true;
+        } else if (kind == PathPointTypeBezier && i + 2 < count) {
+            const PointF& q = points[i + 1];
+            const PointF& r = points[i + 2];
+            cairo_curve_to(cr, p.X, p.Y, q.X, q.Y, r.X, r.Y);
+            i += 2;
+        } else {
+            cairo_line_to(cr, p.X, p.Y);
+        }
+        if (types[i] & PathPointTypeCloseSubpath) {
+            cairo_close_path(cr);
+            figureStarted = false;
+        }
+    }
+}
+
+void AppendPath(cairo_t* cr, const GraphicsPath& path) {
+    AppendPathPoints(cr, path.Points().data(), path.Types().data(), path.Points().size());
+}
+
+Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule) {
+    cairo_t* cr = state.cr;
+    if (!brush.IsValid()) {
+        cairo_new_path(cr);
+        return InvalidParameter;
+    }
+    cairo_set_fill_rule(cr, rule);
+    SetAntialias(state);
+    SetOperator(state);
+    switch (brush.GetType()) {
+        case BrushTypeSolidColor: {
+            Color c;
+            static_cast<const SolidBrush&>(brush).GetColor(&c);
+            SetSourceArgb(cr, c.GetValue());
+            cairo_fill(cr);
+            return Ok;
+        }
+        case BrushTypeLinearGradient: {
+            cairo_pattern_t* pattern = CreateLinearPattern(static_cast<const LinearGradientBrush&>(brush));
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+            return Ok;
+        }
+        case BrushTypePathGradient:
+            return FillWithPathGradient(state, static_cast<const PathGradientBrush&>(brush));
+        default:
+            cairo_new_path(cr);
+            return NotImplemented;
+    }
+}
+
+Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, cairo_fill_rule_t rule) {
+    cairo_t* cr = state.cr;
+    if (!pen.IsValid()) {
+        cairo_new_path(cr);
+        return InvalidParameter;
+    }
+    SetAntialias(state);
+    SetOperator(state);
+    Color color;
+    pen.GetColor(&color);
+    SetSourceArgb(cr, color.GetValue());
+    // A width of 0 draws the thinnest line the device shows.
+    double width = pen.GetWidth();
+    if (width <= 0) {
+        double ux = 1, uy = 0;
+        cairo_device_to_user_distance(cr, &ux, &uy);
+        width = std::hypot(ux, uy);
+    }
+    std::vector<double> dashes;
+    for (REAL d : pen.DashLengths()) {
+        dashes.push_back(std::max(double(d), 0.0) * width);
+    }
+    cairo_set_dash(cr, dashes.data(), int(dashes.size()), pen.GetDashOffset() * width);
+    switch (pen.GetStartCap()) {
+        case LineCapSquare:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+            break;
+        case LineCapRound:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            break;
+        default:
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            break;
+    }
+    switch (pen.GetLineJoin()) {
+        case LineJoinBevel:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+            break;
+        case LineJoinRound:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+            break;
+        default:
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_miter_limit(cr, 10.0);
+            break;
+    }
+    if (isOutline && pen.GetAlignment() == PenAlignmentInset) {
+        // Keep the inner half of a stroke twice as wide: exactly the pen's width inside the outline.
+        cairo_path_t* outline = cairo_copy_path(cr);
+        cairo_save(cr);
+        cairo_set_fill_rule(cr, rule);
+        cairo_clip(cr);
+        cairo_append_path(cr, outline);
+        cairo_set_line_width(cr, width * 2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        cairo_path_destroy(outline);
+        return Ok;
+    }
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+    return Ok;
+}
+
+}  // namespace Gdiplus::detail

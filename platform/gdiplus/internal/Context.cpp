@@ -1,0 +1,249 @@
+#include "Context.h"
+
+#include "Font.h"
+#include "FontResolver.h"
+#include "StringFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cwctype>
+
+namespace Gdiplus::detail {
+namespace {
+
+// Faces are small, but a caller that sweeps through sizes should not grow the cache without bound.
+constexpr std::size_t kMaxFaces = 512;
+
+std::wstring CacheKey(const std::wstring& name) {
+    std::wstring key = name;
+    for (wchar_t& c : key) {
+        if (c < 0x80) {
+            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        }
+    }
+    return key;
+}
+
+const char* GenericName(GenericFamily which) {
+    switch (which) {
+        case GenericFamily::Serif:
+            return "serif";
+        case GenericFamily::Monospace:
+            return "monospace";
+        case GenericFamily::SansSerif:
+            break;
+    }
+    return "sans-serif";
+}
+
+}  // namespace
+
+Context& Context::Get() {
+    // Never destroyed: objects with static storage duration may still be destroyed after this one would be.
+    static Context* context = new Context();
+    return *context;
+}
+
+Status Context::Startup(ULONG_PTR* token) {
+    ULONG_PTR t = nextToken_++;
+    tokens_.insert(t);
+    *token = t;
+    return Ok;
+}
+
+void Context::Shutdown(ULONG_PTR token) {
+    if (tokens_.erase(token) == 0 || !tokens_.empty()) {
+        return;
+    }
+#ifndef NDEBUG
+    if (std::size_t alive = LiveObjects(); alive != 0) {
+        std::fprintf(stderr, "Gdiplus: %zu drawing object%s still alive at shutdown\n", alive, alive == 1 ? "" : "s");
+    }
+#endif
+    ReleaseCaches();
+}
+
+void Context::ReleaseCaches() {
+    families_.clear();
+    for (auto& [key, face] : faces_) {
+        pango_font_description_free(face.description);
+    }
+    faces_.clear();
+    for (int i = 0; i < 3; ++i) {
+        if (layouts_[i] != nullptr) {
+            g_object_unref(layouts_[i]);
+            layouts_[i] = nullptr;
+        }
+        if (pango_[i] != nullptr) {
+            g_object_unref(pango_[i]);
+            pango_[i] = nullptr;
+        }
+    }
+    // The generic records and objects stay: callers may hold pointers to them across a shutdown.
+}
+
+std::shared_ptr<const FamilyRecord> Context::ResolveFamily(const std::wstring& name) {
+    std::wstring key = CacheKey(name);
+    if (auto it = families_.find(key); it != families_.end()) {
+        return it->second;
+    }
+    std::shared_ptr<const FamilyRecord> record;
+    if (auto family = ResolveFamilyName(ToUtf8(name))) {
+        auto made = std::make_shared<FamilyRecord>();
+        made->id = nextFamilyId_++;
+        made->family = *family;
+        made->name = FromUtf8(*family);
+        record = made;
+    }
+    families_.emplace(std::move(key), record);
+    return record;
+}
+
+std::shared_ptr<const FamilyRecord> Context::Generic(GenericFamily which) {
+    auto& slot = generic_[static_cast<int>(which)];
+    if (!slot) {
+        auto made = std::make_shared<FamilyRecord>();
+        made->id = nextFamilyId_++;
+        // The generic name always resolves while fontconfig has any font; without one, Pango still renders
+        // with its own fallback under the generic name.
+        made->family = ResolveFamilyName(GenericName(which)).value_or(GenericName(which));
+        made->name = FromUtf8(made->family);
+        slot = made;
+    }
+    return slot;
+}
+
+const FontFamily* Context::GenericFamilyObject(GenericFamily which) {
+    auto& slot = genericFamilyObjects_[static_cast<int>(which)];
+    if (slot == nullptr) {
+        slot = new FontFamily(Generic(which));
+        ++ownObjects_;
+    }
+    return slot;
+}
+
+const StringFormat* Context::GenericFormat(bool typographic) {
+    auto& slot = genericFormats_[typographic ? 1 : 0];
+    if (slot == nullptr) {
+        slot = new StringFormat(
+            typographic ? StringFormatFlagsNoFitBlackBox | StringFormatFlagsLineLimit | StringFormatFlagsNoClip : 0);
+        ++ownObjects_;
+    }
+    return slot;
+}
+
+const Face& Context::FaceFor(const FamilyRecord& family, int style, double pixelSize) {
+    // Sizes far outside what a screen shows are held to a range Pango handles without overflow.
+    double pixels = std::isfinite(pixelSize) ? std::clamp(pixelSize, 0.01, 8192.0) : 12.0;
+    int size = static_cast<int>(std::lround(pixels * PANGO_SCALE));
+    FaceKey key{family.id, style & FontStyleBoldItalic, size};
+    if (auto it = faces_.find(key); it != faces_.end()) {
+        return it->second;
+    }
+    if (faces_.size() >= kMaxFaces) {
+        for (auto& [k, face] : faces_) {
+            pango_font_description_free(face.description);
+        }
+        faces_.clear();
+    }
+    Face face;
+    face.description = pango_font_description_new();
+    pango_font_description_set_family(face.description, family.family.c_str());
+    pango_font_description_set_weight(face.description,
+                                      (style & FontStyleBold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(face.description,
+                                     (style & FontStyleItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(face.description, size);
+    if (PangoFont* font = pango_context_load_font(PangoContextFor(GlyphRendering::Smooth), face.description)) {
+        PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+        face.ascent = double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
+        face.descent = double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+        pango_font_metrics_unref(metrics);
+        g_object_unref(font);
+    }
+    return faces_.emplace(key, face).first->second;
+}
+
+PangoContext* Context::PangoContextFor(GlyphRendering rendering) {
+    auto& slot = pango_[static_cast<int>(rendering)];
+    if (slot == nullptr) {
+        slot = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        switch (rendering) {
+            case GlyphRendering::Smooth:
+                cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+                cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+                break;
+            case GlyphRendering::GridFit:
+                cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+                cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+                break;
+            case GlyphRendering::Aliased:
+                cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+                cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+                break;
+        }
+        pango_cairo_context_set_font_options(slot, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(slot, 96.0);
+        // Positions are not rounded to whole pixels, so that a text measures the same wherever it is drawn.
+        pango_context_set_round_glyph_positions(slot, FALSE);
+    }
+    return slot;
+}
+
+PangoLayout* Context::LayoutFor(GlyphRendering rendering) {
+    auto& slot = layouts_[static_cast<int>(rendering)];
+    if (slot == nullptr) {
+        slot = pango_layout_new(PangoContextFor(rendering));
+    }
+    return slot;
+}
+
+std::string ToUtf8(const wchar_t* text, std::size_t length) {
+    std::string out;
+    out.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        auto c = static_cast<std::uint32_t>(text[i]);
+        if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(char(c));
+        } else if (c < 0x800) {
+            out.push_back(char(0xC0 | (c >> 6)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(char(0xE0 | (c >> 12)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (c >> 18)));
+            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring out;
+    const gchar* p = text.c_str();
+    const gchar* end = p + text.size();
+    while (p < end) {
+        gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c == gunichar(-1) || c == gunichar(-2)) {
+            out.push_back(L'\uFFFD');
+            ++p;
+            continue;
+        }
+        out.push_back(static_cast<wchar_t>(c));
+        p = g_utf8_next_char(p);
+    }
+    return out;
+}
+
+}  // namespace Gdiplus::detail

@@ -1,0 +1,104 @@
+#pragma once
+// The drawing layer's one context: startup state, the count of live drawing objects, the generic families and
+// formats, the family resolution cache, the font face cache and the Pango contexts used for text.
+//
+// The context is made on first use and lives for the whole process, so objects made before GdiplusStartup or
+// destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches. The layer is used from one
+// thread, the user-interface thread; the context takes no locks except for the live count.
+
+#include "FamilyRecord.h"
+#include "GdiplusTypes.h"
+
+#include <pango/pangocairo.h>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+namespace Gdiplus {
+class FontFamily;
+class StringFormat;
+}  // namespace Gdiplus
+
+namespace Gdiplus::detail {
+
+// A font of one family, style (bold and italic bits) and pixel size, with its line metrics in pixels.
+struct Face {
+    PangoFontDescription* description = nullptr;
+    double ascent = 0;
+    double descent = 0;
+};
+
+// How glyphs are rasterised: anti-aliased without hinting (the default), anti-aliased and grid-fitted, or
+// one bit per pixel. Glyph positions never depend on it: metrics are not hinted, so measuring and drawing agree.
+enum class GlyphRendering { Smooth = 0, GridFit = 1, Aliased = 2 };
+
+enum class GenericFamily { SansSerif, Serif, Monospace };
+
+class Context {
+public:
+    static Context& Get();
+
+    Status Startup(ULONG_PTR* token);
+    void Shutdown(ULONG_PTR token);
+
+    void ObjectMade() { live_.fetch_add(1, std::memory_order_relaxed); }
+    void ObjectGone() { live_.fetch_sub(1, std::memory_order_relaxed); }
+    std::size_t LiveObjects() const { return live_.load(std::memory_order_relaxed) - ownObjects_; }
+
+    // The family a name resolves to, or null (cached, negative results included).
+    std::shared_ptr<const FamilyRecord> ResolveFamily(const std::wstring& name);
+    std::shared_ptr<const FamilyRecord> Generic(GenericFamily which);
+    const FontFamily* GenericFamilyObject(GenericFamily which);
+    const StringFormat* GenericFormat(bool typographic);
+
+    // The face of a family at a style and pixel size; never null for a valid record.
+    const Face& FaceFor(const FamilyRecord& family, int style, double pixelSize);
+
+    // The Pango context and a reusable layout for a way of rendering glyphs.
+    PangoContext* PangoContextFor(GlyphRendering rendering);
+    PangoLayout* LayoutFor(GlyphRendering rendering);
+
+private:
+    Context() = default;
+    void ReleaseCaches();
+
+    struct FaceKey {
+        std::uint64_t family;
+        int style;
+        int size;  // Pango units
+        bool operator==(const FaceKey&) const = default;
+    };
+    struct FaceKeyHash {
+        std::size_t operator()(const FaceKey& k) const {
+            return std::hash<std::uint64_t>()(k.family * 1000003u ^ std::uint64_t(k.style) * 7919u ^
+                                              std::uint64_t(std::uint32_t(k.size)));
+        }
+    };
+
+    std::atomic<std::size_t> live_{0};
+    std::size_t ownObjects_ = 0;  // generic families and formats kept by the context itself
+    std::set<ULONG_PTR> tokens_;
+    ULONG_PTR nextToken_ = 1;
+    std::uint64_t nextFamilyId_ = 1;
+
+    std::unordered_map<std::wstring, std::shared_ptr<const FamilyRecord>> families_;
+    std::shared_ptr<const FamilyRecord> generic_[3];
+    const FontFamily* genericFamilyObjects_[3] = {};
+    const StringFormat* genericFormats_[2] = {};
+    std::unordered_map<FaceKey, Face, FaceKeyHash> faces_;
+    PangoContext* pango_[3] = {};
+    PangoLayout* layouts_[3] = {};
+};
+
+// UTF-8 for a wide string (invalid code points become U+FFFD) and back.
+std::string ToUtf8(const wchar_t* text, std::size_t length);
+inline std::string ToUtf8(const std::wstring& text) {
+    return ToUtf8(text.data(), text.size());
+}
+std::wstring FromUtf8(const std::string& text);
+
+}  // namespace Gdiplus::detail

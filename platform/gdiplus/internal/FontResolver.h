@@ -1,0 +1,14 @@
+#pragma once
+// Resolving a family name to an installed family through fontconfig.
+
+#include <optional>
+#include <string>
+
+namespace Gdiplus::detail {
+
+// The installed family that stands for the name: the family itself, one of fontconfig's metric-compatible
+// aliases for it, or one of a few well-known substitutes that fontconfig does not know; nothing when the name
+// resolves only to a generic fallback. The generic names "sans-serif", "serif" and "monospace" always resolve.
+std::optional<std::string> ResolveFamilyName(const std::string& utf8Name);
+
+}  // namespace Gdiplus::detail

@@ -1,0 +1,25 @@
+#pragma once
+// Rasterising a path gradient: a fan of triangles from the centre to each pair of consecutive boundary points,
+// with the colours interpolated linearly across each triangle, written into an ARGB32 image in device pixels.
+
+#include "Brush.h"
+
+#include <cairo.h>
+
+namespace Gdiplus::detail {
+
+struct DeviceRect {
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+};
+
+// The fan's pixels within limit (device pixels), as a new image whose top-left pixel lies at
+// (*originX, *originY); null when nothing would be drawn. The fan is grown by about a pixel beyond the boundary
+// (with the colours of the boundary's triangles carried on), so that the anti-aliased edge of the fill always
+// finds a colour.
+cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cairo_matrix_t& toDevice,
+                                       const DeviceRect& limit, int* originX, int* originY);
+
+}  // namespace Gdiplus::detail
