@@ -66,6 +66,8 @@ struct ShapeDesc {
     std::optional<std::uint32_t> colourKey;
     // Every pointer event passes through the surface to whatever lies below it.
     bool inputTransparent = false;
+    // The opacity of the whole surface, 255 opaque.
+    std::uint8_t opacity = 255;
 };
 
 // --- Events -----------------------------------------------------------------------------------------------------
@@ -74,6 +76,7 @@ enum class EventType {
     PointerPressed,   // position, button
     PointerReleased,  // position, button
     PointerWheel,     // position, wheelDelta (120 per notch, positive away from the user)
+    PointerLeft,      // position: the pointer went over no surface of this program (another program's window)
     KeyDown,          // virtualKey, repeat, character
     KeyUp,            // virtualKey
     CloseRequested,   // surface: the user asked the native side to close it
@@ -83,6 +86,7 @@ enum class EventType {
                       // reports that match its own state)
     SurfaceMoved,     // surface, rect: the native side moved or resized the surface (a window manager)
     DisplayLost,      // the native display is gone; nothing more will be presented or reported
+    IconicChanged,    // surface, iconic: the surface was minimised or restored (by the program or the user)
 };
 
 enum class PointerButton { None, Left, Right, Middle };
@@ -100,10 +104,12 @@ struct Event {
     char32_t character = 0;    // KeyDown: the character the key types with the current modifiers, or 0
     bool focused = false;      // FocusChanged
     Rect rect;                 // Exposed, SurfaceMoved
+    bool iconic = false;       // IconicChanged
     std::uint64_t timeMs = 0;  // on the driver's clock
 };
 
-// Where a driver delivers events. Implemented by the window system.
+// Where a driver delivers events. Implemented by the window system, which only records them while the driver
+// delivers: it never calls the driver back from onEvent.
 class EventSink {
 public:
     virtual void onEvent(const Event& event) = 0;
@@ -172,6 +178,19 @@ public:
     // Moves the pointer; the move is reported later as an ordinary PointerMoved event.
     virtual void warpPointer(Point position) = 0;
     virtual Point pointerPosition() const = 0;
+
+    // Minimises the surface (iconify); showSurface restores it. Both report IconicChanged. A driver without
+    // minimised surfaces only hides it.
+    virtual void iconifySurface(SurfaceId surface) { hideSurface(surface); }
+
+    // Whether the key (a virtual-key code, mouse buttons included) is down now as the native side knows it, also
+    // when it was pressed or released while no surface of this program had the keyboard focus. Unset: the driver
+    // cannot tell, and the window system answers from the key events it was given.
+    virtual std::optional<bool> asyncKeyDown(int virtualKey) const
+    {
+        static_cast<void>(virtualKey);
+        return std::nullopt;
+    }
 };
 
 // --- Choosing a driver ------------------------------------------------------------------------------------------
