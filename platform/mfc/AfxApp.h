@@ -14,6 +14,7 @@
 #include "AfxString.h"
 #include "AfxWnd.h"
 #include "WinTypes.h"
+#include "Windows.h"
 
 class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
@@ -34,7 +35,7 @@ public:
 
     virtual CWnd* GetMainWnd();
 
-    CWnd* m_pMainWnd;    // the window whose destruction ends Run's loop
+    CWnd* m_pMainWnd;  // the window whose destruction ends Run's loop
     CWnd* m_pActiveWnd;
     MSG m_msgCur;
 
@@ -73,7 +74,7 @@ public:
     LPCTSTR m_pszExeName;
     LPCTSTR m_pszRegistryKey;  // null until SetRegistryKey
     LPCTSTR m_pszProfileName;
-    HINSTANCE m_hInstance;     // null: the program's registered resource module
+    HINSTANCE m_hInstance;  // null: the program's registered resource module
     LPTSTR m_lpCmdLine;
     int m_nCmdShow;
 

@@ -4,6 +4,7 @@
 
 #include "AfxObject.h"
 #include "WinTypes.h"
+#include "Windows.h"
 
 class CWnd;
 

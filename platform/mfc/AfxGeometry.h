@@ -52,7 +52,7 @@ class CRect : public RECT {
 public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    constexpr CRect(const RECT& rc) : RECT(rc) {}  // NOLINT
+    constexpr CRect(const RECT& rc) : RECT(rc) {}                              // NOLINT
     constexpr CRect(const RECT* prc) : RECT(prc ? *prc : RECT{0, 0, 0, 0}) {}  // NOLINT
     constexpr CRect(POINT topLeft, SIZE size) : RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy} {}
     constexpr CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
@@ -67,14 +67,15 @@ public:
     constexpr bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     constexpr bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 
-    operator LPRECT() { return this; }              // NOLINT
-    operator LPCRECT() const { return this; }       // NOLINT
+    operator LPRECT() { return this; }         // NOLINT
+    operator LPCRECT() const { return this; }  // NOLINT
 
     constexpr void SetRect(int l, int t, int r, int b) { left = l, top = t, right = r, bottom = b; }
     constexpr void SetRect(POINT tl, POINT br) { SetRect(tl.x, tl.y, br.x, br.y); }
     constexpr void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     constexpr void CopyRect(const RECT* prc) {
-        if (prc) *static_cast<RECT*>(this) = *prc;
+        if (prc)
+            *static_cast<RECT*>(this) = *prc;
     }
     constexpr bool EqualRect(const RECT* prc) const {
         return prc && left == prc->left && top == prc->top && right == prc->right && bottom == prc->bottom;
@@ -92,8 +93,10 @@ public:
     constexpr void MoveToX(int x) { OffsetRect(x - left, 0); }
     constexpr void MoveToY(int y) { OffsetRect(0, y - top); }
     constexpr void NormalizeRect() {
-        if (left > right) std::swap(left, right);
-        if (top > bottom) std::swap(top, bottom);
+        if (left > right)
+            std::swap(left, right);
+        if (top > bottom)
+            std::swap(top, bottom);
     }
     // Both return whether the result is not empty; an empty intersection is (0, 0, 0, 0).
     constexpr bool IntersectRect(const RECT* a, const RECT* b) {

@@ -9,6 +9,7 @@
 #include "AfxObject.h"
 #include "AfxString.h"
 #include "WinTypes.h"
+#include "Windows.h"
 
 class CWnd;
 

@@ -18,11 +18,18 @@ template <class T, class Signature>
 using AfxHandler = std::type_identity_t<Signature T::*>;
 
 namespace AfxCrackDetail {
-inline CPoint PointOf(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
-inline UINT KeyRepeat(LPARAM lParam) { return LOWORD(static_cast<DWORD_PTR>(lParam)); }
-inline UINT KeyFlags(LPARAM lParam) { return HIWORD(static_cast<DWORD_PTR>(lParam)); }
+inline CPoint PointOf(LPARAM lParam) {
+    return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+}
+inline UINT KeyRepeat(LPARAM lParam) {
+    return LOWORD(static_cast<DWORD_PTR>(lParam));
+}
+inline UINT KeyFlags(LPARAM lParam) {
+    return HIWORD(static_cast<DWORD_PTR>(lParam));
+}
 inline void SetResult(const AFX_MSGCALL& call, LRESULT value) {
-    if (call.pResult) *call.pResult = value;
+    if (call.pResult)
+        *call.pResult = value;
 }
 }  // namespace AfxCrackDetail
 
@@ -116,15 +123,15 @@ BOOL AfxCrack_Activate(T* p, AfxHandler<T, void(UINT, CWnd*, BOOL)> pfn, const A
 template <class T>
 BOOL AfxCrack_MouseActivate(T* p, AfxHandler<T, int(CWnd*, UINT, UINT)> pfn, const AFX_MSGCALL& call) {
     const auto lp = static_cast<DWORD_PTR>(call.lParam);
-    AfxCrackDetail::SetResult(call, (p->*pfn)(T::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(lp),
-                                              HIWORD(lp)));
+    AfxCrackDetail::SetResult(call,
+                              (p->*pfn)(T::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(lp), HIWORD(lp)));
     return TRUE;
 }
 template <class T>
 BOOL AfxCrack_SetCursor(T* p, AfxHandler<T, BOOL(CWnd*, UINT, UINT)> pfn, const AFX_MSGCALL& call) {
     const auto lp = static_cast<DWORD_PTR>(call.lParam);
-    AfxCrackDetail::SetResult(call, (p->*pfn)(T::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(lp),
-                                              HIWORD(lp)));
+    AfxCrackDetail::SetResult(call,
+                              (p->*pfn)(T::FromHandle(reinterpret_cast<HWND>(call.wParam)), LOWORD(lp), HIWORD(lp)));
     return TRUE;
 }
 template <class T>

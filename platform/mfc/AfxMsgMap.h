@@ -31,10 +31,10 @@ struct AFX_MSGCALL {
 using AFX_MSGTHUNK = BOOL (*)(CCmdTarget* pTarget, const AFX_MSGCALL& call);
 
 struct AFX_MSGMAP_ENTRY {
-    UINT nMessage;  // WM_..., WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + message for reflected entries
-    UINT nCode;     // the notification or control code for WM_COMMAND and WM_NOTIFY; 0 otherwise
-    UINT nID;       // the first control id of the range; 0 for window messages
-    UINT nLastID;   // the last control id of the range
+    UINT nMessage;          // WM_..., WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + message for reflected entries
+    UINT nCode;             // the notification or control code for WM_COMMAND and WM_NOTIFY; 0 otherwise
+    UINT nID;               // the first control id of the range; 0 for window messages
+    UINT nLastID;           // the last control id of the range
     AFX_MSGTHUNK pfnThunk;  // null ends the table
 };
 
@@ -86,31 +86,35 @@ const AFX_MSGMAP* AfxGetMessageMap(const CCmdTarget* pTarget);
 
 // --- Declaring and defining a map --------------------------------------------------------------------------------
 // Leaves the access at protected.
-#define DECLARE_MESSAGE_MAP()                                     \
-protected:                                                        \
-    static const AFX_MSGMAP* GetThisMessageMap();                 \
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const AFX_MSGMAP* GetThisMessageMap(); \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                        \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
-        using ThisClass = theClass;                                                   \
-        using TheBaseClass = baseClass;                                               \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)          \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { \
+        return GetThisMessageMap();                     \
+    }                                                   \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() {   \
+        using ThisClass [[maybe_unused]] = theClass;    \
+        using TheBaseClass = baseClass;                 \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, type_name, baseClass)                                           \
-    template <typename type_name>                                                                            \
-    const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const { return GetThisMessageMap(); }            \
-    template <typename type_name>                                                                            \
-    const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap() {                                             \
-        using ThisClass = theClass<type_name>;                                                               \
-        using TheBaseClass = baseClass;                                                                      \
+#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, type_name, baseClass) \
+    template <typename type_name>                                  \
+    const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const { \
+        return GetThisMessageMap();                                \
+    }                                                              \
+    template <typename type_name>                                  \
+    const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap() {   \
+        using ThisClass [[maybe_unused]] = theClass<type_name>;    \
+        using TheBaseClass = baseClass;                            \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                                          \
-            {0, 0, 0, 0, nullptr}};                                                                \
-        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-        return &messageMap;                                                                        \
+#define END_MESSAGE_MAP()                                                                         \
+    { 0, 0, 0, 0, nullptr }                                                                       \
+    }                                                                                             \
+    ;                                                                                             \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+    return &messageMap;                                                                           \
     }
 
 #ifndef afx_msg
@@ -119,10 +123,10 @@ protected:                                                        \
 
 // --- Entries -----------------------------------------------------------------------------------------------------
 // An entry whose thunk hands the target, cast to the map's class, to a cracker with the handler.
-#define AFX_MSG_ENTRY(message, code, id, lastId, cracker, memberFxn)                    \
-    {static_cast<UINT>(message), static_cast<UINT>(code), static_cast<UINT>(id),         \
-     static_cast<UINT>(lastId), [](CCmdTarget* pTarget, const AFX_MSGCALL& call) -> BOOL { \
-         return cracker(static_cast<ThisClass*>(pTarget), memberFxn, call);             \
+#define AFX_MSG_ENTRY(message, code, id, lastId, cracker, memberFxn)                                        \
+    {static_cast<UINT>(message), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(lastId), \
+     [](CCmdTarget* pTarget, const AFX_MSGCALL& call) -> BOOL {                                             \
+         return cracker(static_cast<ThisClass*>(pTarget), memberFxn, call);                                 \
      }},
 
 // Window messages, handlers with the conventional names and signatures.
@@ -190,8 +194,7 @@ protected:                                                        \
 #define ON_BN_KILLFOCUS(id, memberFxn) ON_CONTROL(BN_KILLFOCUS, id, memberFxn)
 #define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
 // WM_NOTIFY: void handler(NMHDR* pNMHDR, LRESULT* pResult), or with the id first for a range.
-#define ON_NOTIFY(wNotifyCode, id, memberFxn) \
-    AFX_MSG_ENTRY(WM_NOTIFY, wNotifyCode, id, id, AfxCrack_Notify, memberFxn)
+#define ON_NOTIFY(wNotifyCode, id, memberFxn) AFX_MSG_ENTRY(WM_NOTIFY, wNotifyCode, id, id, AfxCrack_Notify, memberFxn)
 #define ON_NOTIFY_RANGE(wNotifyCode, id, idLast, memberFxn) \
     AFX_MSG_ENTRY(WM_NOTIFY, wNotifyCode, id, idLast, AfxCrack_NotifyRange, memberFxn)
 

@@ -3,8 +3,9 @@
 //
 // Format and AppendFormat follow the wide formatting conventions of the platform the callers were written for:
 // in a wide format "%s" takes a wide string and "%c" a wide character, "%S"/"%hs" and "%C"/"%hc" the narrow
-// forms, "%ls"/"%ws" and "%lc"/"%wc" the wide ones again; "%I64d" is a 64-bit integer. "%n" writes nothing and
-// consumes nothing. CString and std::wstring arguments may be passed directly for "%s".
+// forms (UTF-8), "%ls"/"%ws" and "%lc"/"%wc" the wide ones again; "%I64d" is a 64-bit integer, "%Id" a
+// pointer-sized one. A null string prints "(null)". "%n" takes its pointer and writes nothing; an unknown
+// conversion is copied as text. CString and std::wstring arguments may be passed directly for "%s".
 
 #include <cstdarg>
 #include <string>
@@ -37,11 +38,11 @@ public:
     CString(const wchar_t* psz) : m_str(psz ? psz : L"") {}  // NOLINT: implicit, as callers expect
     CString(const wchar_t* pch, int nLength) : m_str(pch && nLength > 0 ? std::wstring(pch, size_t(nLength)) : L"") {}
     CString(wchar_t ch, int nRepeat = 1) : m_str(nRepeat > 0 ? size_t(nRepeat) : 0, ch) {}
-    CString(const std::wstring& str) : m_str(str) {}  // NOLINT
+    CString(const std::wstring& str) : m_str(str) {}                 // NOLINT
     CString(std::wstring&& str) noexcept : m_str(std::move(str)) {}  // NOLINT
-    CString(std::wstring_view str) : m_str(str) {}  // NOLINT
+    CString(std::wstring_view str) : m_str(str) {}                   // NOLINT
     // Narrow text is read as UTF-8; malformed bytes become U+FFFD.
-    CString(const char* psz);  // NOLINT
+    CString(const char* psz);         // NOLINT
     CString(const std::string& str);  // NOLINT
 
     CString& operator=(const CString&) = default;
@@ -70,7 +71,8 @@ public:
     // The character at an index; 0 for an index outside the string.
     wchar_t GetAt(int nIndex) const { return InRange(nIndex) ? m_str[size_t(nIndex)] : L'\0'; }
     void SetAt(int nIndex, wchar_t ch) {
-        if (InRange(nIndex)) m_str[size_t(nIndex)] = ch;
+        if (InRange(nIndex))
+            m_str[size_t(nIndex)] = ch;
     }
     wchar_t operator[](int nIndex) const { return GetAt(nIndex); }
 
@@ -100,7 +102,8 @@ public:
         return *this;
     }
     CString& operator+=(const wchar_t* psz) {
-        if (psz) m_str += psz;
+        if (psz)
+            m_str += psz;
         return *this;
     }
     CString& operator+=(wchar_t ch) {
@@ -154,7 +157,3 @@ private:
 
     std::wstring m_str;
 };
-
-// Translates a format written with the wide conventions above into the C library's wide conventions ("%s" of
-// a wide string becomes "%ls", "%I64d" becomes "%lld", and so on). Exposed for the tests of the translation.
-std::wstring AfxTranslateWideFormat(std::wstring_view format);

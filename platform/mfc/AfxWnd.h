@@ -12,6 +12,9 @@
 // which looks the message up in the message maps from the most derived class down; a message without a handler,
 // and every handler that calls Default, goes on to the window's previous procedure.
 //
+// The window system's header comes first, as on the original platform: its names of the wide functions
+// (SendMessage is SendMessageW) then apply to CWnd's members of the same name as well.
+//
 // Foreign windows (not created or subclassed by a CWnd) get a temporary CWnd from FromHandle. It is owned by its
 // window: it subclasses the window to hear of its destruction, and deletes itself after WM_NCDESTROY. A
 // permanent CWnd that attaches to the window later takes its place.
@@ -22,6 +25,7 @@
 #include "AfxString.h"
 #include "WinConstants.h"
 #include "WinTypes.h"
+#include "Windows.h"
 
 class CDataExchange;
 class CMenu;
@@ -66,13 +70,12 @@ public:
     // --- Creation and destruction ----------------------------------------------------------------------------
     // The object is bound before the window's first message (WM_NCCREATE) when the class is a framework class;
     // a window of another class (a standard control) is subclassed as soon as CreateWindowEx returns.
-    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x,
-                  int y, int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu,
-                          LPVOID lpParam = nullptr);
-    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
-                          const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
-    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
-                        CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                  int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                UINT nID, LPVOID lpParam = nullptr);
     virtual BOOL DestroyWindow();
 
     // --- Dispatch --------------------------------------------------------------------------------------------
@@ -245,21 +248,28 @@ private:
         LPARAM lParam;
     };
     enum class Binding : BYTE { None, Permanent, Temporary };
-    struct CreateContext;  // what CreateEx hands the first message of a framework-class window
+    struct CreateContext;              // what CreateEx hands the first message of a framework-class window
     explicit CWnd(HWND hWndSentinel);  // the z-order sentinels wndTop, wndBottom, ...
+
+    // One dispatch of a message to the object: the current message and the depth, restored on the way out.
+    class DispatchFrame;
 
     BOOL Bind(HWND hWnd, Binding binding);
     void Unbind();
-    BOOL AdoptTemporary(HWND hWnd);
+    BOOL InstallWndProc();
+    BOOL AdoptTemporary(CWnd* pTemporary);
     void AfterNcDestroy();
+    void FinishDispatch();
+    static CWnd* BindFromCreateContext(HWND hWnd, LPARAM lParam);
     static LRESULT CallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     CurrentMessage m_current;
-    const CreateContext* m_pCreateContext;
+    const CreateContext* m_pCreateContext;  // set while CreateEx waits for the window's first message
     int m_nDispatchDepth;
     Binding m_binding;
-    bool m_bSentinel;
-    bool m_bNcDestroyPending;
+    bool m_bInstalledWndProc;  // this object put AfxWndProc in front of m_pfnSuper
+    bool m_bNcDestroyPending;  // the window is gone; PostNcDestroy runs when the dispatch unwinds
+    bool m_bDeletePending;     // a temporary object replaced while it was dispatching
 
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend class CDialog;
