@@ -1,0 +1,26 @@
+// travik-demo: the demonstration dialog in a real window on the X display. It takes no options and reads no
+// files; without a display it says so and points to travik-tour, which runs the same dialog headless.
+
+#include <cstdio>
+
+#include "Afx.h"
+#include "Backend.h"
+#include "TravikApp.h"
+#include "WindowSystem.h"
+
+int main(int /*argc*/, char** /*argv*/) {
+    auto driver = Backend::CreateDriver(Backend::DriverChoice::X11);
+    if (!driver) {
+        std::fprintf(stderr,
+                     "travik-demo: cannot open the X display (DISPLAY is unset or refuses); run travik-tour to "
+                     "tour the same dialog headless with screenshots.\n");
+        return 1;
+    }
+    Win32::UseDriver(std::move(driver));
+
+    // The framework's order: InitInstance, then the message loop only when it asks for one.
+    CWinApp* app = AfxGetApp();
+    const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
+    Win32::ShutdownWindowSystem();
+    return exitCode;
+}
