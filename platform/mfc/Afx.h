@@ -15,4 +15,8 @@
 
 // --- Standard controls' framework classes (CButton, CMFCButton, CMFCMenuButton, CStatic, CColorDialog) ---------
 // BEGIN CONTROL CLASS HEADERS
+#include "AfxButton.h"
+#include "AfxColorDialog.h"
+#include "AfxMFCButton.h"
+#include "AfxStatic.h"
 // END CONTROL CLASS HEADERS
