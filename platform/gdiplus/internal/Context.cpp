@@ -80,6 +80,10 @@ void Context::ReleaseCaches() {
             pango_[i] = nullptr;
         }
     }
+    if (fontMap_ != nullptr) {
+        g_object_unref(fontMap_);
+        fontMap_ = nullptr;
+    }
     // The generic records and objects stay: callers may hold pointers to them across a shutdown.
 }
 
@@ -168,7 +172,10 @@ const Face& Context::FaceFor(const FamilyRecord& family, int style, double pixel
 PangoContext* Context::PangoContextFor(GlyphRendering rendering) {
     auto& slot = pango_[static_cast<int>(rendering)];
     if (slot == nullptr) {
-        slot = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        if (fontMap_ == nullptr) {
+            fontMap_ = pango_cairo_font_map_new();
+        }
+        slot = pango_font_map_create_context(fontMap_);
         cairo_font_options_t* options = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
         switch (rendering) {

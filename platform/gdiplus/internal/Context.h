@@ -90,6 +90,7 @@ private:
     const FontFamily* genericFamilyObjects_[3] = {};
     const StringFormat* genericFormats_[2] = {};
     std::unordered_map<FaceKey, Face, FaceKeyHash> faces_;
+    PangoFontMap* fontMap_ = nullptr;  // the layer's own, so that shutdown can release every font it loaded
     PangoContext* pango_[3] = {};
     PangoLayout* layouts_[3] = {};
 };
