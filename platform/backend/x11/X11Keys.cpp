@@ -13,18 +13,18 @@ namespace {
 // Keysyms with no arithmetic relation to their virtual key. The first entry for a virtual key is the one
 // KeysymFromVirtualKey gives back.
 constexpr std::array<std::pair<KeySym, int>, 36> kNamedKeys{{
-    {XK_BackSpace, VK_BACK},     {XK_Tab, VK_TAB},          {XK_ISO_Left_Tab, VK_TAB},
-    {XK_Return, VK_RETURN},      {XK_KP_Enter, VK_RETURN},  {XK_Shift_L, VK_SHIFT},
-    {XK_Shift_R, VK_SHIFT},      {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
-    {XK_Alt_L, VK_MENU},         {XK_Alt_R, VK_MENU},       {XK_Pause, VK_PAUSE},
-    {XK_Caps_Lock, VK_CAPITAL},  {XK_Escape, VK_ESCAPE},    {XK_space, VK_SPACE},
-    {XK_KP_Space, VK_SPACE},     {XK_Prior, VK_PRIOR},      {XK_KP_Prior, VK_PRIOR},
-    {XK_Next, VK_NEXT},          {XK_KP_Next, VK_NEXT},     {XK_End, VK_END},
-    {XK_KP_End, VK_END},         {XK_Home, VK_HOME},        {XK_KP_Home, VK_HOME},
-    {XK_Left, VK_LEFT},          {XK_KP_Left, VK_LEFT},     {XK_Up, VK_UP},
-    {XK_KP_Up, VK_UP},           {XK_Right, VK_RIGHT},      {XK_KP_Right, VK_RIGHT},
-    {XK_Down, VK_DOWN},          {XK_KP_Down, VK_DOWN},     {XK_Insert, VK_INSERT},
-    {XK_KP_Insert, VK_INSERT},   {XK_Delete, VK_DELETE},    {XK_KP_Delete, VK_DELETE},
+    {XK_BackSpace, VK_BACK},    {XK_Tab, VK_TAB},           {XK_ISO_Left_Tab, VK_TAB},
+    {XK_Return, VK_RETURN},     {XK_KP_Enter, VK_RETURN},   {XK_Shift_L, VK_SHIFT},
+    {XK_Shift_R, VK_SHIFT},     {XK_Control_L, VK_CONTROL}, {XK_Control_R, VK_CONTROL},
+    {XK_Alt_L, VK_MENU},        {XK_Alt_R, VK_MENU},        {XK_Pause, VK_PAUSE},
+    {XK_Caps_Lock, VK_CAPITAL}, {XK_Escape, VK_ESCAPE},     {XK_space, VK_SPACE},
+    {XK_KP_Space, VK_SPACE},    {XK_Prior, VK_PRIOR},       {XK_KP_Prior, VK_PRIOR},
+    {XK_Next, VK_NEXT},         {XK_KP_Next, VK_NEXT},      {XK_End, VK_END},
+    {XK_KP_End, VK_END},        {XK_Home, VK_HOME},         {XK_KP_Home, VK_HOME},
+    {XK_Left, VK_LEFT},         {XK_KP_Left, VK_LEFT},      {XK_Up, VK_UP},
+    {XK_KP_Up, VK_UP},          {XK_Right, VK_RIGHT},       {XK_KP_Right, VK_RIGHT},
+    {XK_Down, VK_DOWN},         {XK_KP_Down, VK_DOWN},      {XK_Insert, VK_INSERT},
+    {XK_KP_Insert, VK_INSERT},  {XK_Delete, VK_DELETE},     {XK_KP_Delete, VK_DELETE},
 }};
 
 constexpr int kFunctionKeys = VK_F12 - VK_F1 + 1;
@@ -50,6 +50,21 @@ int VirtualKeyFromKeysym(KeySym keysym) {
         }
     }
     return 0;
+}
+
+int SidedVirtualKeyFromKeysym(KeySym keysym) {
+    switch (keysym) {
+        case XK_Shift_L:
+            return VK_LSHIFT;
+        case XK_Shift_R:
+            return VK_RSHIFT;
+        case XK_Control_L:
+            return VK_LCONTROL;
+        case XK_Control_R:
+            return VK_RCONTROL;
+        default:
+            return 0;
+    }
 }
 
 KeySym KeysymFromVirtualKey(int virtualKey) {

@@ -10,6 +10,9 @@ namespace Backend::x11 {
 // Num Lock off. Both Shift keys map to VK_SHIFT and both Control keys to VK_CONTROL, as key messages report them.
 int VirtualKeyFromKeysym(KeySym keysym);
 
+// The left or right form of a modifier's virtual key (VK_LSHIFT, VK_RCONTROL, ...), or 0 for other keysyms.
+int SidedVirtualKeyFromKeysym(KeySym keysym);
+
 // The keysym the virtual-key code comes from, for tests that type a key through XTest; NoSymbol when none.
 KeySym KeysymFromVirtualKey(int virtualKey);
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace Backend::x11 {
@@ -35,8 +37,8 @@ std::vector<long> CardinalProperty(Display* display, Window window, Atom propert
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count,
-                           &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, XA_CARDINAL, &type, &format, &count, &remaining,
+                           &data) == Success &&
         type == XA_CARDINAL && format == 32 && data != nullptr) {
         // Xlib hands 32-bit items back as longs, whatever the size of a long.
         const auto* items = reinterpret_cast<const long*>(data);
@@ -46,6 +48,26 @@ std::vector<long> CardinalProperty(Display* display, Window window, Atom propert
         XFree(data);
     }
     return values;
+}
+
+// The RESOURCE_MANAGER property as it is now. XResourceManagerString would give the copy Xlib took when the
+// display was opened, which misses a desktop's later change of Xft.dpi.
+std::string ResourceString(Display* display, Window root) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    if (XGetWindowProperty(display, root, XA_RESOURCE_MANAGER, 0, 1 << 16, False, XA_STRING, &type, &format, &count,
+                           &remaining, &data) == Success &&
+        type == XA_STRING && format == 8 && data != nullptr) {
+        text.assign(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return text;
 }
 
 }  // namespace
@@ -82,7 +104,7 @@ std::optional<int> DpiFromPhysicalSize(int pixels, int millimetres) {
 }
 
 int ScreenDpi(Display* display, int screen) {
-    if (auto dpi = DpiFromResources(XResourceManagerString(display))) {
+    if (auto dpi = DpiFromResources(ResourceString(display, RootWindow(display, screen)).c_str())) {
         return *dpi;
     }
     if (auto dpi = DpiFromPhysicalSize(DisplayHeight(display, screen), DisplayHeightMM(display, screen))) {

@@ -2,7 +2,6 @@
 
 #include <X11/extensions/shape.h>
 
-
 namespace Backend::x11 {
 namespace {
 

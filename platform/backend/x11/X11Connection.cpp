@@ -1,0 +1,83 @@
+#include "X11Connection.h"
+
+#include <poll.h>
+#include <time.h>
+
+#include <cerrno>
+
+namespace Backend::x11 {
+namespace {
+
+// Xlib calls this first when the connection breaks. Returning lets Xlib go on to the connection's exit handler,
+// which records the loss. The handler is process-wide in Xlib, so it must not assume which display broke.
+int ReturningIoErrorHandler(Display*) {
+    return 0;
+}
+
+}  // namespace
+
+Connection::Connection(const char* displayName) {
+    display_ = XOpenDisplay(displayName);
+    if (display_ == nullptr) {
+        return;
+    }
+    name_ = DisplayString(display_);
+    XSetIOErrorHandler(ReturningIoErrorHandler);
+    XSetIOErrorExitHandler(display_, &Connection::OnIoErrorExit, this);
+}
+
+Connection::~Connection() {
+    if (display_ != nullptr) {
+        // Closing a lost display only frees Xlib's memory; it sends nothing.
+        XCloseDisplay(display_);
+    }
+}
+
+void Connection::OnIoErrorExit(Display*, void* self) {
+    static_cast<Connection*>(self)->lost_ = true;
+}
+
+std::uint64_t Connection::NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+}
+
+bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs) {
+    if (lost_) {
+        return false;
+    }
+    XFlush(display_);
+    if (lost_) {
+        return false;
+    }
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    for (;;) {
+        timespec timeout{};
+        timespec* wait = nullptr;
+        if (deadlineMs) {
+            const std::uint64_t now = NowMs();
+            if (now >= *deadlineMs) {
+                return false;
+            }
+            // Whole milliseconds as the clock counts them: waking up to 1 ms late is harmless, waking early
+            // would make the caller ask again and again within the same millisecond.
+            const std::uint64_t left = *deadlineMs - now;
+            timeout.tv_sec = static_cast<time_t>(left / 1000);
+            timeout.tv_nsec = static_cast<long>((left % 1000) * 1000000);
+            wait = &timeout;
+        }
+        const int ready = ppoll(&fd, 1, wait, nullptr);
+        if (ready > 0) {
+            // Readable, hung up or in error: in every case the next read tells, and a broken connection is
+            // reported through the exit handler.
+            return true;
+        }
+        if (ready < 0 && errno != EINTR) {
+            return true;
+        }
+        // Timed out (the loop checks the deadline again) or interrupted by a signal.
+    }
+}
+
+}  // namespace Backend::x11

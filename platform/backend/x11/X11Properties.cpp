@@ -1,0 +1,229 @@
+#include "X11Properties.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace Backend::x11 {
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One premultiplied ARGB32 pixel as straight ARGB.
+std::uint32_t Unpremultiply(std::uint32_t pixel) {
+    const std::uint32_t a = pixel >> 24;
+    if (a == 0) {
+        return 0;
+    }
+    if (a == 0xFF) {
+        return pixel;
+    }
+    auto channel = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (channel((pixel >> 16) & 0xFF) << 16) | (channel((pixel >> 8) & 0xFF) << 8) |
+           channel(pixel & 0xFF);
+}
+
+void ReplaceCardinals(Display* display, Window window, Atom property, const long* items, int count) {
+    XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(items), count);
+}
+
+}  // namespace
+
+Atoms Atoms::Intern(Display* display) {
+    // The order of the names matches the order of the members filled below.
+    std::array<const char*, 21> names{
+        "WM_PROTOCOLS",
+        "WM_DELETE_WINDOW",
+        "WM_STATE",
+        "WM_CHANGE_STATE",
+        "UTF8_STRING",
+        "_NET_WM_NAME",
+        "_NET_WM_ICON",
+        "_NET_WM_STATE",
+        "_NET_WM_STATE_ABOVE",
+        "_NET_WM_STATE_HIDDEN",
+        "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+        "_NET_WM_PID",
+        "_NET_WM_WINDOW_OPACITY",
+        "_NET_ACTIVE_WINDOW",
+        "_NET_WORKAREA",
+        "_NET_CURRENT_DESKTOP",
+        "_NET_SUPPORTING_WM_CHECK",
+        "RESOURCE_MANAGER",
+    };
+    std::array<Atom, names.size()> atoms{};
+    XInternAtoms(display, const_cast<char**>(names.data()), static_cast<int>(names.size()), False, atoms.data());
+    Atoms a;
+    std::size_t i = 0;
+    for (Atom* member : {&a.wmProtocols,
+                         &a.wmDeleteWindow,
+                         &a.wmState,
+                         &a.wmChangeState,
+                         &a.utf8String,
+                         &a.netWmName,
+                         &a.netWmIcon,
+                         &a.netWmState,
+                         &a.netWmStateAbove,
+                         &a.netWmStateHidden,
+                         &a.netWmWindowType,
+                         &a.netWmWindowTypeDialog,
+                         &a.netWmWindowTypeNormal,
+                         &a.netWmWindowTypePopupMenu,
+                         &a.netWmPid,
+                         &a.netWmWindowOpacity,
+                         &a.netActiveWindow,
+                         &a.netWorkArea,
+                         &a.netCurrentDesktop,
+                         &a.netSupportingWmCheck,
+                         &a.resourceManager}) {
+        *member = atoms[i++];
+    }
+    return a;
+}
+
+std::string Utf8FromWide(std::wstring_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (wchar_t w : text) {
+        auto c = static_cast<char32_t>(w);
+        if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
+std::vector<long> PackNetWmIcon(std::span<cairo_surface_t* const> images) {
+    std::vector<long> items;
+    for (cairo_surface_t* image : images) {
+        if (image == nullptr || cairo_surface_get_type(image) != CAIRO_SURFACE_TYPE_IMAGE) {
+            continue;
+        }
+        const cairo_format_t format = cairo_image_surface_get_format(image);
+        const int width = cairo_image_surface_get_width(image);
+        const int height = cairo_image_surface_get_height(image);
+        if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) || width <= 0 || height <= 0) {
+            continue;
+        }
+        cairo_surface_flush(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        items.push_back(width);
+        items.push_back(height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t pixel = format == CAIRO_FORMAT_RGB24 ? (row[x] | 0xFF000000u) : row[x];
+                items.push_back(static_cast<long>(Unpremultiply(pixel)));
+            }
+        }
+    }
+    return items;
+}
+
+void SetWindowTitle(Display* display, Window window, const Atoms& atoms, std::wstring_view title) {
+    const std::string utf8 = Utf8FromWide(title);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const int length = static_cast<int>(utf8.size());
+    XChangeProperty(display, window, atoms.netWmName, atoms.utf8String, 8, PropModeReplace, bytes, length);
+    XChangeProperty(display, window, XA_WM_NAME, atoms.utf8String, 8, PropModeReplace, bytes, length);
+}
+
+void SetWindowIcon(Display* display, Window window, const Atoms& atoms, std::span<cairo_surface_t* const> images) {
+    const std::vector<long> items = PackNetWmIcon(images);
+    if (items.empty()) {
+        XDeleteProperty(display, window, atoms.netWmIcon);
+        return;
+    }
+    ReplaceCardinals(display, window, atoms.netWmIcon, items.data(), static_cast<int>(items.size()));
+}
+
+void SetUpManagedWindow(Display* display, Window window, const Atoms& atoms, const ManagedSetup& setup) {
+    Atom protocols[] = {atoms.wmDeleteWindow};
+    XSetWMProtocols(display, window, protocols, 1);
+
+    const Atom type = setup.dialog ? atoms.netWmWindowTypeDialog : atoms.netWmWindowTypeNormal;
+    XChangeProperty(display, window, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = setup.acceptsFocus ? True : False;
+    hints.initial_state = NormalState;
+    XSetWMHints(display, window, &hints);
+
+    XSizeHints size{};
+    size.flags = USPosition | USSize | PPosition | PSize;
+    size.x = setup.x;
+    size.y = setup.y;
+    size.width = setup.width;
+    size.height = setup.height;
+    XSetWMNormalHints(display, window, &size);
+
+    const long pid = static_cast<long>(getpid());
+    ReplaceCardinals(display, window, atoms.netWmPid, &pid, 1);
+
+    if (setup.transientFor != None) {
+        XSetTransientForHint(display, window, setup.transientFor);
+    }
+}
+
+void SetWindowOpacity(Display* display, Window window, const Atoms& atoms, std::uint8_t opacity) {
+    if (opacity == 255) {
+        XDeleteProperty(display, window, atoms.netWmWindowOpacity);
+        return;
+    }
+    // The property spans the 32-bit range: 0xFFFFFFFF is opaque.
+    const long value = static_cast<long>(static_cast<std::uint32_t>(opacity) * 0x01010101u);
+    ReplaceCardinals(display, window, atoms.netWmWindowOpacity, &value, 1);
+}
+
+void SetAboveState(Display* display, Window window, const Atoms& atoms, bool above, bool mapped) {
+    if (!mapped) {
+        // A window manager reads _NET_WM_STATE when the window is mapped; until then the program owns it.
+        if (above) {
+            XChangeProperty(display, window, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&atoms.netWmStateAbove), 1);
+        } else {
+            XDeleteProperty(display, window, atoms.netWmState);
+        }
+        return;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = atoms.netWmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = above ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(atoms.netWmStateAbove);
+    event.xclient.data.l[2] = 0;
+    event.xclient.data.l[3] = 1;  // the request comes from an ordinary program
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+}  // namespace Backend::x11
