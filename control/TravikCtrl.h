@@ -135,6 +135,15 @@ private:
     TextLayout ScientificLayout(int nPrecision, double dValue) const;
     bool IsFloating() const { return m_nValueType > 6; }
 
+    // Helpers of the layout, the input handlers and the tip, so that each formula exists once.
+    // The x of the thumb's centre for the current value (client coordinates); 0 while there is no scale.
+    float ThumbCenterX() const;
+    // The slider area as the largest integer rectangle inside it, in screen coordinates: where the cursor is
+    // confined during a press and what the tip is placed against.
+    RECT SliderRectOnScreen() const;
+    // Asks for one WM_MOUSELEAVE unless a request is already outstanding.
+    void ArmLeaveTracking();
+
 public:
     // Fields, in declaration order. m_nPrecision, m_dMin and m_nFontStyle are read by the owner.
     float m_fMaxFontSize;
@@ -195,7 +204,7 @@ T ConvertRoundedValue(double dRounded) {
         }
         constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
         constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
-        const int n = dRounded <= kIntMin ? std::numeric_limits<int>::min()
+        const int n = dRounded <= kIntMin   ? std::numeric_limits<int>::min()
                       : dRounded >= kIntMax ? std::numeric_limits<int>::max()
                                             : static_cast<int>(dRounded);
         if (n < static_cast<long long>(std::numeric_limits<T>::min())) {

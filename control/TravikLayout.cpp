@@ -2,7 +2,8 @@
 // size, computed from the client area and the screen's resolution when a layout is pending. Also the small
 // geometry helpers that the paint, the input handlers and the tip share.
 //
-// Sections: geometry helpers; CalcLayout; CalcFontSize; CalcValueBox; TextFits.
+// Sections: geometry helpers; CalcLayout; the value axis (value to x and back); CalcFontSize; CalcValueBox;
+// TextFits.
 
 #include "TravikCtrl.h"
 
@@ -27,7 +28,9 @@ constexpr float kThumbShareOfSlider = 0.2f;
 // Degenerate client areas (0 x 0, 1 x 1, a few pixels) would otherwise give rectangles of negative size, which
 // turn into a thumb wider than its slider area and a track that runs backwards. Lengths below zero become zero;
 // for every size that leaves room for the margins this changes nothing.
-float NonNegative(float f) { return f > 0.0f ? f : 0.0f; }
+float NonNegative(float f) {
+    return f > 0.0f ? f : 0.0f;
+}
 
 }  // namespace
 
@@ -90,8 +93,8 @@ void CTravikCtrl::CalcLayout(Gdiplus::Graphics& g) {
     } else {
         g.GetVisibleClipBounds(&rcArea);
     }
-    m_rcBounds = Gdiplus::RectF(rcArea.X, rcArea.Y, NonNegative(rcArea.Width - 1.0f),
-                                NonNegative(rcArea.Height - 1.0f));
+    m_rcBounds =
+        Gdiplus::RectF(rcArea.X, rcArea.Y, NonNegative(rcArea.Width - 1.0f), NonNegative(rcArea.Height - 1.0f));
 
     const float dpi = g.GetDpiY();
     m_fMinFontSize = dpi * kMinFontPoints / kPointsPerInch;
@@ -107,6 +110,38 @@ void CTravikCtrl::CalcLayout(Gdiplus::Graphics& g) {
     // A track of no width has no scale: every reader treats 0 as "no mapping" instead of dividing by it.
     m_dScale = m_rcTrack.Width > 0.0f ? static_cast<double>(m_rcTrack.Width) / (m_dMax - m_dMin) : 0.0;
     m_rcThumb = Gdiplus::RectF(static_cast<float>(s.X + m_dScale * (m_dValue - m_dMin)), s.Y, m, s.Height);
+}
+
+// --- The value axis --------------------------------------------------------------------------------------------
+// The thumb's centre runs along the track: x = m_rcTrack.X + (value - m_dMin) x m_dScale. These two functions are
+// that mapping and its inverse; the paint, the keys, the pointer and the tip all go through them.
+
+float CTravikCtrl::ThumbCenterX() const {
+    if (m_dScale == 0.0) {
+        return 0.0f;
+    }
+    return m_rcTrack.X + static_cast<float>((m_dValue - m_dMin) * m_dScale);
+}
+
+bool CTravikCtrl::PosToValue(float x, double& dValue) const {
+    if (m_dScale == 0.0) {
+        return false;
+    }
+    const float d = x - m_rcTrack.X;
+    const double v = d / m_dScale + m_dMin;
+    // Callers clamp x to the track, but single-precision sums can still land a hair beyond either end; the value
+    // must stay inside the range, whatever the rounding.
+    dValue = v < m_dMin ? m_dMin : v > m_dMax ? m_dMax : v;
+    return true;
+}
+
+RECT CTravikCtrl::SliderRectOnScreen() const {
+    RECT rc = RectFToRect(m_rcSlider);
+    POINT topLeft{rc.left, rc.top};
+    POINT bottomRight{rc.right, rc.bottom};
+    ::ClientToScreen(m_hWnd, &topLeft);
+    ::ClientToScreen(m_hWnd, &bottomRight);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
 // --- CalcFontSize ----------------------------------------------------------------------------------------------
@@ -170,6 +205,16 @@ bool CTravikCtrl::TextFits(Gdiplus::Graphics& g, const std::wstring& strText, co
                            Gdiplus::RectF& rcBox, float fFontSize) const {
     // The Font constructor that takes a family name falls back to the generic sans-serif family when the name is
     // not installed, so the text is always measured in some font.
+    if (strText.empty()) {
+        rcBox = Gdiplus::RectF(rcLayout.X, rcLayout.Y, 0.0f, 0.0f);
+        return true;
+    }
+    // A layout rectangle of zero width or height means "no limit" to the text layout; here it is a slider area or
+    // an inner rectangle with no room at all, in which no text fits.
+    if (!(rcLayout.Width > 0.0f && rcLayout.Height > 0.0f)) {
+        rcBox = Gdiplus::RectF(rcLayout.X, rcLayout.Y, 0.0f, 0.0f);
+        return false;
+    }
     Gdiplus::Font font(m_strFontFamily.c_str(), fFontSize, m_nFontStyle, Gdiplus::UnitPixel);
     INT nFitted = 0;
     INT nLines = 0;
@@ -177,9 +222,6 @@ bool CTravikCtrl::TextFits(Gdiplus::Graphics& g, const std::wstring& strText, co
     const Gdiplus::Status status =
         g.MeasureString(strText.c_str(), -1, &font, rcLayout, &m_format, &box, &nFitted, &nLines);
     rcBox = box;
-    if (strText.empty()) {
-        return true;
-    }
     // A failed measurement fits nothing. The count is compared with the text's length in wchar_t units, which a
     // count in UTF-16 units can only exceed.
     return status == Gdiplus::Ok && nLines <= 1 && nFitted >= static_cast<INT>(strText.size());
