@@ -110,6 +110,9 @@ BOOL FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 HBRUSH CreateSolidBrush(COLORREF colour);
 BOOL DeleteObject(HGDIOBJ object);
 int GetDeviceCaps(HDC dc, int index);
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
+constexpr int BITSPIXEL = 12;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
@@ -178,7 +181,7 @@ HMENU LoadMenuW(HINSTANCE instance, LPCWSTR name);
 HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);  // MF_BYCOMMAND: 0 for a plain unchecked item
+UINT GetMenuState(HMENU menu, UINT item, UINT flags);    // MF_BYCOMMAND: 0 for a plain unchecked item
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);  // returns the previous check state, or -1
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT enable);
 BOOL AppendMenuW(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCWSTR text);

@@ -1,0 +1,411 @@
+// The life of a window: creation, showing and hiding, minimising, enabling, destruction.
+//
+// Top-level windows have no non-client area in this system: the native window manager decorates them, so their
+// window rectangle is their client area. Child windows have none either; they draw their own borders.
+//
+// Sections: native surfaces; creation; visibility; enabling; destruction.
+#include "internal/Internal.h"
+
+#include <algorithm>
+
+namespace Win32::detail {
+
+namespace {
+
+// --- Native surfaces --------------------------------------------------------------------------------------------
+Backend::Rect NativeRect(const RECT& r) {
+    return {r.left, r.top, Width(r), Height(r)};
+}
+
+void EnsureSurface(Window& w) {
+    if (w.surface != 0 || !IsTopLevel(w))
+        return;
+    WindowSystem& ws = System();
+    Backend::SurfaceDesc desc;
+    bool captioned = (w.style & WS_POPUP) == 0 || (w.style & WS_CAPTION) == WS_CAPTION;
+    desc.kind = captioned ? Backend::SurfaceKind::Managed : Backend::SurfaceKind::Popup;
+    desc.rect = NativeRect(w.rect);
+    desc.title = w.text;
+    Window* owner = ws.window(w.owner);
+    desc.owner = owner != nullptr ? owner->surface : 0;
+    desc.acceptsFocus = (w.exStyle & WS_EX_NOACTIVATE) == 0;
+    desc.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+    w.surface = ws.driver().createSurface(desc);
+    FitStore(w);
+    PushShape(w);
+}
+
+void ShowOnDriver(Window& w) {
+    EnsureSurface(w);
+    WindowSystem& ws = System();
+    ws.driver().moveSurface(w.surface, NativeRect(w.rect));
+    ws.driver().showSurface(w.surface, false);
+    w.nativeShown = true;
+    SyncStack();
+    Present(w.handle, nullptr);
+}
+
+// A visible child's old place shows its parent again.
+void UncoverInParent(const Window& w) {
+    if (w.parent == nullptr || (w.style & WS_VISIBLE) == 0)
+        return;
+    cairo_rectangle_int_t r{w.rect.left, w.rect.top, Width(w.rect), Height(w.rect)};
+    RegionPtr region(cairo_region_create_rectangle(&r));
+    Invalidate(w.parent, region.get(), true, ChildRule::Default);
+}
+
+RECT DefaultPlace(int x, int y, int width, int height) {
+    WindowSystem& ws = System();
+    Backend::Rect work = ws.driver().workArea();
+    int cascade = static_cast<int>(ws.topLevels.size() % 8) * 26;
+    if (x == CW_USEDEFAULT) {
+        x = work.x + cascade;
+        y = work.y + cascade;
+    }
+    if (width == CW_USEDEFAULT) {
+        width = work.width * 3 / 4;
+        height = work.height * 3 / 4;
+    }
+    return {x, y, x + width, y + height};
+}
+
+}  // namespace
+
+// --- Visibility -------------------------------------------------------------------------------------------------
+void SetVisible(HWND hwnd, bool visible, bool activate) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr)
+        return;
+    bool was = (w->style & WS_VISIBLE) != 0;
+    if (was != visible) {
+        Send(hwnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+        w = ws.window(hwnd);
+        if (w == nullptr)
+            return;
+    }
+    if (visible && !was) {
+        w->style |= WS_VISIBLE;
+        if (IsTopLevel(*w) && !w->minimized)
+            ShowOnDriver(*w);
+        Invalidate(hwnd, nullptr, true, ChildRule::All);
+    } else if (!visible && was) {
+        UncoverInParent(*w);
+        w->style &= ~WS_VISIBLE;
+        if (IsTopLevel(*w) && w->surface != 0) {
+            ws.driver().hideSurface(w->surface);
+            w->nativeShown = false;
+            SyncStack();
+        }
+        ActivateAnotherThan(hwnd);
+    }
+    w = ws.window(hwnd);
+    if (visible && activate && w != nullptr && IsTopLevel(*w))
+        Activate(hwnd, true);
+}
+
+void SetMinimized(HWND hwnd, bool minimized, bool fromNative) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr || !IsTopLevel(*w) || w->minimized == minimized)
+        return;
+    w->minimized = minimized;
+    if (minimized) {
+        w->style |= WS_MINIMIZE;
+        if (w->surface != 0 && !fromNative)
+            ws.driver().iconifySurface(w->surface);
+        w->nativeShown = false;
+        ActivateAnotherThan(hwnd);
+        Send(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+    } else {
+        w->style &= ~WS_MINIMIZE;
+        if ((w->style & WS_VISIBLE) != 0) {
+            if (fromNative) {
+                w->nativeShown = true;
+                SyncStack();
+                Present(hwnd, nullptr);
+            } else {
+                ShowOnDriver(*w);
+            }
+        }
+        Invalidate(hwnd, nullptr, true, ChildRule::All);
+        if (Window* again = ws.window(hwnd))
+            Send(hwnd, WM_SIZE, SIZE_RESTORED,
+                 MAKELPARAM(static_cast<WORD>(Width(again->rect)), static_cast<WORD>(Height(again->rect))));
+    }
+}
+
+}  // namespace Win32::detail
+
+using namespace Win32::detail;
+
+// --- Creation ---------------------------------------------------------------------------------------------------
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
+    WindowSystem& ws = System();
+    std::shared_ptr<WindowClass> cls = FindClass(className);
+    if (!cls) {
+        Fail(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    if (parent == ws.desktop)
+        parent = nullptr;
+    if (parent != nullptr && ws.window(parent) == nullptr) {
+        Fail(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+    }
+    bool child = (style & WS_CHILD) != 0;
+    if (child && parent == nullptr) {
+        Fail(ERROR_TLW_WITH_WSCHILD);
+        return nullptr;
+    }
+
+    auto made = std::make_unique<Window>();
+    made->cls = cls;
+    made->proc = cls->proc;
+    made->style = style & ~WS_VISIBLE;  // shown once created, with its messages
+    made->exStyle = exStyle;
+    made->instance = instance;
+    made->extra.assign(static_cast<std::size_t>(std::max(0, cls->windowExtra)), 0);
+    if (child) {
+        made->parent = parent;
+        made->id = reinterpret_cast<LONG_PTR>(menuOrId);
+        if (x == CW_USEDEFAULT)
+            x = y = 0;
+        if (width == CW_USEDEFAULT)
+            width = height = 0;
+        made->rect = {x, y, x + width, y + height};
+    } else {
+        made->owner = TopLevelOf(parent);
+        made->rect = DefaultPlace(x, y, width, height);
+    }
+    made->rect = ClampedRect(*made, made->rect);
+    Window* w = made.get();
+    HWND hwnd = HandleOf<HWND>(ws.windows.add(std::move(made)));
+    if (hwnd == nullptr) {
+        Fail(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    w->handle = hwnd;
+    ++cls->windows;
+    if (child) {
+        ws.window(parent)->children.push_back(hwnd);  // a new child goes to the bottom: creation order is z-order
+    } else {
+        ws.topLevels.insert(ws.topLevels.begin(), hwnd);
+        NormaliseStack();
+    }
+
+    CREATESTRUCTW cs{param,       instance,        menuOrId,
+                     parent,      Height(w->rect), Width(w->rect),
+                     w->rect.top, w->rect.left,    static_cast<LONG>(style),
+                     windowName,  className,       exStyle};
+    if (Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE ||
+        (ws.window(hwnd) != nullptr && Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)) {
+        DestroyWindow(hwnd);
+        return nullptr;
+    }
+    if ((w = ws.window(hwnd)) == nullptr)
+        return nullptr;
+    if (IsTopLevel(*w))
+        EnsureSurface(*w);
+    Send(hwnd, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(Width(w->rect)), static_cast<WORD>(Height(w->rect))));
+    if ((w = ws.window(hwnd)) == nullptr)
+        return nullptr;
+    Send(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left), static_cast<WORD>(w->rect.top)));
+    if ((style & WS_VISIBLE) != 0 && ws.window(hwnd) != nullptr)
+        SetVisible(hwnd, true, (exStyle & WS_EX_NOACTIVATE) == 0);
+    return ws.window(hwnd) != nullptr ? hwnd : nullptr;
+}
+
+BOOL IsWindow(HWND hwnd) {
+    WindowSystem* ws = SystemIfRunning();
+    return ws != nullptr && ws->window(hwnd) != nullptr ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND hwnd) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr)
+        return FALSE;
+    for (; w != nullptr; w = ws.window(w->parent)) {
+        if ((w->style & WS_VISIBLE) == 0)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL IsWindowEnabled(HWND hwnd) {
+    Window* w = System().window(hwnd);
+    return w != nullptr && (w->style & WS_DISABLED) == 0 ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    Window* w = System().window(hwnd);
+    return w != nullptr && w->minimized ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hwnd) {
+    Window* w = System().window(hwnd);
+    return w != nullptr && (w->style & WS_MAXIMIZE) != 0 ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr || hwnd == ws.desktop)
+        return FALSE;
+    BOOL was = (w->style & WS_VISIBLE) != 0 ? TRUE : FALSE;
+    bool noActivate = (w->exStyle & WS_EX_NOACTIVATE) != 0;
+    switch (command) {
+        case SW_HIDE:
+            SetVisible(hwnd, false, false);
+            break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            SetVisible(hwnd, true, false);
+            SetMinimized(hwnd, true, false);
+            break;
+        case SW_SHOWNOACTIVATE:
+        case SW_SHOWNA:
+            SetVisible(hwnd, true, false);
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+        case SW_SHOWMAXIMIZED:
+            if (Window* again = ws.window(hwnd); again != nullptr && command != SW_SHOWMAXIMIZED)
+                again->style &= ~WS_MAXIMIZE;
+            SetVisible(hwnd, true, !noActivate);
+            SetMinimized(hwnd, false, false);
+            if (command == SW_SHOWMAXIMIZED && ws.window(hwnd) != nullptr && IsTopLevel(*ws.window(hwnd))) {
+                Backend::Rect work = ws.driver().workArea();
+                ws.window(hwnd)->style |= WS_MAXIMIZE;
+                SetWindowPos(hwnd, nullptr, work.x, work.y, work.width, work.height, SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            break;
+        default:  // SW_SHOW and anything else shows and activates
+            SetVisible(hwnd, true, !noActivate);
+            break;
+    }
+    return was;
+}
+
+// --- Enabling ---------------------------------------------------------------------------------------------------
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr)
+        return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (enable != FALSE && wasDisabled) {
+        w->style &= ~WS_DISABLED;
+        Send(hwnd, WM_ENABLE, TRUE, 0);
+    } else if (enable == FALSE && !wasDisabled) {
+        w->style |= WS_DISABLED;
+        // A disabled window keeps neither the keyboard focus nor the mouse capture.
+        if (ws.focus != nullptr && IsAncestorOf(hwnd, ws.focus))
+            ChangeFocus(nullptr);
+        if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture))
+            ReleaseCapture();
+        if (ws.window(hwnd) != nullptr)
+            Send(hwnd, WM_ENABLE, FALSE, 0);
+    }
+    return wasDisabled ? TRUE : FALSE;
+}
+
+// --- Destruction ------------------------------------------------------------------------------------------------
+namespace {
+
+// Frees a window's record and every record it still has below it; sends nothing.
+void Free(HWND hwnd) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr)
+        return;
+    std::vector<HWND> children = w->children;
+    for (HWND child : children)
+        Free(child);
+    KillTimersOf(hwnd);
+    DropMessagesFor(hwnd);
+    ForgetInputOf(hwnd);
+    FreeContextsOf(hwnd);
+    if (std::vector<HWND>* siblings = SiblingsOf(*w))
+        siblings->erase(std::remove(siblings->begin(), siblings->end(), hwnd), siblings->end());
+    for (HWND top : ws.topLevels) {
+        if (Window* t = ws.window(top); t != nullptr && t->owner == hwnd)
+            t->owner = nullptr;
+    }
+    if (w->surface != 0)
+        ws.driver().destroySurface(w->surface);
+    if (w->cls)
+        --w->cls->windows;
+    ws.windows.remove(reinterpret_cast<std::uintptr_t>(hwnd));
+}
+
+// WM_DESTROY goes to a window before its children, WM_NCDESTROY after them.
+void DestroyTree(HWND hwnd) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr)
+        return;
+    w->destroying = true;
+    Send(hwnd, WM_DESTROY, 0, 0);
+    if ((w = ws.window(hwnd)) == nullptr)
+        return;
+    std::vector<HWND> children = w->children;
+    for (HWND child : children) {
+        if (Window* c = ws.window(child); c != nullptr && !c->destroying)
+            DestroyTree(child);
+    }
+    Send(hwnd, WM_NCDESTROY, 0, 0);
+    if ((w = ws.window(hwnd)) != nullptr)
+        w->props.clear();
+    Free(hwnd);
+}
+
+}  // namespace
+
+BOOL DestroyWindow(HWND hwnd) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    if (w == nullptr || hwnd == ws.desktop) {
+        Fail(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (w->destroying)
+        return TRUE;
+    w->destroying = true;
+    // The windows it owns go first.
+    std::vector<HWND> owned;
+    for (HWND top : ws.topLevels) {
+        if (Window* t = ws.window(top); t != nullptr && t->owner == hwnd)
+            owned.push_back(top);
+    }
+    for (HWND o : owned) {
+        if (ws.window(o) != nullptr)
+            DestroyWindow(o);
+    }
+    if ((w = ws.window(hwnd)) == nullptr)
+        return TRUE;
+    // Hide it, and let capture, focus and activation leave it, before it hears of its end.
+    if ((w->style & WS_VISIBLE) != 0) {
+        UncoverInParent(*w);
+        w->style &= ~WS_VISIBLE;
+        if (w->surface != 0) {
+            ws.driver().hideSurface(w->surface);
+            w->nativeShown = false;
+        }
+    }
+    if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture))
+        ReleaseCapture();
+    if (ws.focus != nullptr && IsAncestorOf(hwnd, ws.focus)) {
+        Window* parent = ws.window(ws.window(hwnd) != nullptr ? ws.window(hwnd)->parent : nullptr);
+        ChangeFocus(parent != nullptr && !parent->destroying ? parent->handle : nullptr);
+    }
+    if (ws.window(hwnd) != nullptr && IsTopLevel(*ws.window(hwnd)))
+        ActivateAnotherThan(hwnd);
+    DestroyTree(hwnd);
+    SyncStack();
+    return TRUE;
+}

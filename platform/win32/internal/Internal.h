@@ -1,0 +1,109 @@
+#pragma once
+// The window system's internal operations shared between its files, grouped by the file that defines them.
+
+#include "State.h"
+#include "WinUser.h"
+
+#include <optional>
+
+namespace Win32::detail {
+
+// --- WindowTree.cpp ---------------------------------------------------------------------------------------------
+bool IsTopLevel(const Window& w);
+HWND TopLevelOf(HWND hwnd);
+// Where the window's client origin lies on the screen, and in its top-level's backing store.
+POINT ClientOriginOnScreen(const Window& w);
+POINT OriginInTop(const Window& w);
+int Width(const RECT& r);
+int Height(const RECT& r);
+// Shown on the screen: the window and all its ancestors are visible and its top-level is not minimised.
+bool ShownOnScreen(const Window& w);
+bool IsAncestorOf(HWND ancestor, HWND hwnd);  // also true when both are the same window
+std::vector<HWND>* SiblingsOf(const Window& w);
+// Z-order of top-levels: topmost band first, owned windows above their owners; the driver follows.
+void NormaliseStack();
+void SyncStack();
+void PlaceInStack(HWND hwnd, HWND insertAfter);
+
+// --- Painting.cpp -----------------------------------------------------------------------------------------------
+enum class ChildRule { Default, All, None };
+// Adds to the update region (client coordinates; null region: the whole client area) and, by the rule, to the
+// children's. Default: the children too, unless the window has WS_CLIPCHILDREN.
+void Invalidate(HWND hwnd, const cairo_region_t* region, bool erase, ChildRule rule);
+void Validate(HWND hwnd, const cairo_region_t* region, ChildRule rule);
+// The part of the client area that drawing may touch: inside every ancestor, outside the siblings above it (and
+// its children with WS_CLIPCHILDREN). Client coordinates.
+RegionPtr VisibleRegion(const Window& w);
+// The first window that needs a WM_PAINT, parents before children and lower siblings before upper ones.
+HWND FindWindowToPaint(HWND filter);
+// Sends the WM_PAINT the window (and by the rule its children) needs, now.
+void PaintNow(HWND hwnd, ChildRule rule);
+// Sends one WM_PAINT; a procedure that neither begins painting nor validates is taken to have painted, so that
+// it is not asked again forever.
+void DispatchPaint(HWND hwnd);
+// Shows a region of a top-level's backing store (store coordinates) on the screen.
+void Present(HWND top, const cairo_region_t* region);
+// Makes the backing store match the window's size, keeping the old pixels where they still fit.
+void FitStore(Window& top);
+void FreeContextsOf(HWND hwnd);
+// The colour of a brush: a solid brush or a COLOR_x + 1 value. False for anything else.
+bool BrushColour(HBRUSH brush, COLORREF* colour);
+
+// --- Layered.cpp ------------------------------------------------------------------------------------------------
+// Tells the driver how a top-level's pixels and input area are shaped (colour key, opacity, input transparency).
+void PushShape(const Window& w);
+
+// --- WindowClasses.cpp ------------------------------------------------------------------------------------------
+std::shared_ptr<WindowClass> FindClass(LPCWSTR nameOrAtom);
+
+// --- Resources.cpp ----------------------------------------------------------------------------------------------
+// The resources of a module handle; null names the program's module.
+const ResourceModule* ModuleOf(HINSTANCE instance);
+// A resource name as a numeric id ("#129" or MAKEINTRESOURCE(129)); 0 when it is neither.
+UINT ResourceId(LPCWSTR name);
+
+// --- Messages.cpp -----------------------------------------------------------------------------------------------
+LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+void DropMessagesFor(HWND hwnd);
+
+// --- Input.cpp --------------------------------------------------------------------------------------------------
+// Turns the native entry at the queue index into messages (in place); returns false when it gave none.
+void CookNativeEntry(std::size_t index);
+// The window under a screen point: capture first when asked, then z-order; hidden, disabled and transparent
+// windows and colour-key pixels let the point through.
+HWND WindowUnder(POINT screen, bool honourCapture);
+bool Activate(HWND top, bool tellDriver);
+void ActivateAnotherThan(HWND leaving);
+void ChangeFocus(HWND hwnd);
+void UpdatePointerGrab();
+void ForgetInputOf(HWND hwnd);
+POINT KeepInClip(POINT p);
+
+// --- Timers.cpp -------------------------------------------------------------------------------------------------
+std::optional<std::uint64_t> NextTimerDueAt();
+bool TakeDueTimer(MSG* msg, HWND filter, bool remove);
+void KillTimersOf(HWND hwnd);
+
+// --- WindowLifecycle.cpp ----------------------------------------------------------------------------------------
+void SetVisible(HWND hwnd, bool visible, bool activate);
+// Minimises or restores a top-level; fromNative: the driver reported it, so it is not told again.
+void SetMinimized(HWND hwnd, bool minimized, bool fromNative);
+
+// --- Geometry.cpp -----------------------------------------------------------------------------------------------
+// A rectangle the window can take: sizes never negative and never beyond what a backing store can hold.
+RECT ClampedRect(const Window& w, RECT r);
+// A SetWindowPos flag of our own: the driver reported the move, so it is not told again.
+constexpr UINT kFromNative = 0x80000000u;
+// Moves and sizes a window (rectangle in its parent's client coordinates, or on the screen for a top-level),
+// invalidating what the move uncovers and tells the driver; sends no message.
+bool MoveTo(HWND hwnd, RECT rect, UINT flags);
+
+// --- Images.cpp -------------------------------------------------------------------------------------------------
+// The icon's images as surfaces, for the driver.
+std::vector<cairo_surface_t*> IconImages(HICON icon);
+
+// --- SystemInfo.cpp ---------------------------------------------------------------------------------------------
+void Fail(DWORD error);
+
+}  // namespace Win32::detail
