@@ -109,8 +109,8 @@ struct InitCase {
     double min, max;
     int precision;
     double value;
-    bool accepted;
-    double expectedMin, expectedMax, expectedValue;
+    bool accepted = false;
+    double expectedMin = 0, expectedMax = 0, expectedValue = 0;
 };
 
 TEST_F(ValueModel, SetInitValsAcceptsOnlyValidRangesAndRoundsThem) {
@@ -213,13 +213,13 @@ TEST_F(ValueModel, GetPosRoundsAndConvertsToTheType) {
 
 TEST_F(ValueModel, GetPosSaturatesInsteadOfWrapping) {
     CTravikCtrlT<short> sh;
-    ASSERT_TRUE(sh.SetInitVals(0, 100000, 0, 40000));  // no check ties the range to the type
+    ASSERT_TRUE(sh.CTravikCtrl::SetInitVals(0, 100000, 0, 40000));  // no check ties the range to the type
     EXPECT_EQ(sh.GetPos(), 32767);
-    ASSERT_TRUE(sh.SetInitVals(-100000, 0, 0, -40000));
+    ASSERT_TRUE(sh.CTravikCtrl::SetInitVals(-100000, 0, 0, -40000));
     EXPECT_EQ(sh.GetPos(), -32768);
 
     CTravikCtrlT<long> lg;
-    ASSERT_TRUE(lg.SetInitVals(0, 1e12, -2, 5e11));
+    ASSERT_TRUE(lg.CTravikCtrl::SetInitVals(0, 1e12, -2, 5e11));
     EXPECT_EQ(lg.GetPos(), INT_MAX);  // through int, as on the original 32-bit target
     EXPECT_EQ(ConvertRoundedValue<short>(kNaN), 0);
 }
