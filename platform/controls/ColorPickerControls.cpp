@@ -64,10 +64,9 @@ void ColourChanged(HWND part) {
         }
     }
     COLORREF c = record->colour;
-    std::wstring values = L"Red " + std::to_wstring(GetRValue(c)) + L"   Green " + std::to_wstring(GetGValue(c)) +
-                          L"   Blue " + std::to_wstring(GetBValue(c)) + L"\nHue " +
-                          std::to_wstring(std::lround(record->hsl.hue)) + L"\u00B0   Sat " +
-                          std::to_wstring(std::lround(record->hsl.saturation * 100)) + L"%   Lum " +
+    std::wstring values = L"RGB " + std::to_wstring(GetRValue(c)) + L", " + std::to_wstring(GetGValue(c)) + L", " +
+                          std::to_wstring(GetBValue(c)) + L"\nHSL " + std::to_wstring(std::lround(record->hsl.hue)) +
+                          L"\u00B0, " + std::to_wstring(std::lround(record->hsl.saturation * 100)) + L"%, " +
                           std::to_wstring(std::lround(record->hsl.luminance * 100)) + L"%";
     SetDlgItemTextW(dialog, kValuesId, values.c_str());
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace travik::controls {
 
@@ -89,6 +90,22 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const DialogTemplate& dialogTe
     return true;
 }
 
+// FIXME: the window system clips every child by all the siblings above it, WS_EX_TRANSPARENT ones included, so a
+// group box made before the controls it frames would hide them. Group boxes go to the bottom of the z-order (they
+// take no focus, so the tab order of the other controls stays the template's).
+void LowerGroupBoxes(HWND dialog) {
+    std::vector<HWND> boxes;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        if (IsWindowOfClass(child, kButtonClass) && (style & BS_TYPEMASK) == BS_GROUPBOX) {
+            boxes.push_back(child);
+        }
+    }
+    for (HWND box : boxes) {
+        SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    }
+}
+
 // Creates the dialog and its controls and sends WM_INITDIALOG. The dialog stays hidden; null on failure.
 HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* dialogTemplate, HWND parent, DLGPROC proc,
                               LPARAM init, ModalRun* run) {
@@ -121,6 +138,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* dialogTe
         DestroyWindow(dialog);
         return nullptr;
     }
+    LowerGroupBoxes(dialog);
     state->proc = proc;
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     LRESULT focusDefault = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init);
@@ -155,7 +173,7 @@ INT_PTR RunModalDialog(HINSTANCE instance, const DialogTemplate* dialogTemplate,
     ModalRun run;
     HWND dialog = CreateDialogFromTemplate(instance, dialogTemplate, parent, proc, init, &run);
     if (dialog == nullptr) {
-        return run.ended ? run.result : -1;
+        return run.hasResult ? run.result : -1;
     }
     HWND owner = GetWindow(dialog, GW_OWNER);
     DialogState* state = DialogStateOf(dialog);

@@ -8,7 +8,8 @@ namespace travik::controls {
 
 // What a modal loop waits for; lives on the stack of the call that runs the loop.
 struct ModalRun {
-    bool ended = false;
+    bool ended = false;      // EndDialog was called, or the dialog was destroyed
+    bool hasResult = false;  // EndDialog was called
     INT_PTR result = 0;
 };
 

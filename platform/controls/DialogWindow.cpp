@@ -241,6 +241,7 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     state->result = result;
     if (state->run != nullptr) {
         state->run->ended = true;
+        state->run->hasResult = true;
         state->run->result = result;
     }
     // Give the owner back its input before the dialog disappears, so that it becomes the active window again.

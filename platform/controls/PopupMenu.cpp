@@ -316,9 +316,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
         return FALSE;
     }
     RECT rc = PlaceMenu(params.layout, flags, x, y);
+    // A popup is owned by a top-level window; the owner given (a button, say) still gets the notifications.
+    HWND topLevel = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
     HWND window =
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, rc.left,
-                        rc.top, rc.right - rc.left, rc.bottom - rc.top, owner, nullptr, nullptr, &params);
+                        rc.top, rc.right - rc.left, rc.bottom - rc.top, topLevel, nullptr, nullptr, &params);
     PopupMenuState* state = window != nullptr ? StateOf<PopupMenuState>(window) : nullptr;
     if (state == nullptr) {
         if (window != nullptr) {

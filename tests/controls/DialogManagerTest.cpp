@@ -190,9 +190,9 @@ TEST_F(ControlsDialogTest, AModalDialogDisablesItsOwnerWhoseTimersKeepFiring) {
         })
         .Then([&] {
             EXPECT_GE(ticks, 9);
-            input.Key(VK_RETURN);
+            input.Key(VK_ESCAPE);
         });
-    EXPECT_EQ(RunModal(owner), IDOK);
+    EXPECT_EQ(RunModal(owner), IDCANCEL);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_TRUE(steps.Finished());
 }
