@@ -49,7 +49,9 @@ void CheckInvariants(const CTravikCtrl& c, int step) {
     if (!(c.m_dMin <= c.m_dValue && c.m_dValue <= c.m_dMax)) {
         Fail("value outside the range", c, step);
     }
-    if (c.m_strValue != c.FormatValue(true, c.m_dValue)) {
+    // Setting a value writes its text as stored, every other change writes it rounded; the two differ only when
+    // a clamp stored an end that is not a multiple of the present quantum (after a coarser SetPrecision).
+    if (c.m_strValue != c.FormatValue(true, c.m_dValue) && c.m_strValue != c.FormatValue(false, c.m_dValue)) {
         Fail("value text is not the text of the value", c, step);
     }
 }
