@@ -1,0 +1,108 @@
+// Window geometry: sizes of any value, coordinate mapping, WM_SIZE and WM_MOVE only for real changes, the work
+// area and the screen's metrics.
+#include "WindowFixture.h"
+
+namespace win32test {
+namespace {
+
+using GeometryTest = WindowTest;
+
+TEST_F(GeometryTest, AnySizeIsTakenAndNothingBreaks) {
+    HWND top = topLevel({0, 0, 100, 100}, RGB(10, 20, 30));
+    HWND c = child(top, {10, 10, 60, 60}, RGB(0, 0, 0));
+    struct Case {
+        int width, height;
+        LONG expectedWidth, expectedHeight;
+    } childCases[] = {{0, 0, 0, 0}, {-5, -7, 0, 0}, {40, 30, 40, 30}, {1 << 30, 5, 32767, 5}};
+    for (const Case& k : childCases) {
+        EXPECT_TRUE(MoveWindow(c, 5, 5, k.width, k.height, TRUE));
+        session.runUntilIdle();
+        RECT r;
+        GetClientRect(c, &r);
+        EXPECT_EQ(r.right, k.expectedWidth) << k.width;
+        EXPECT_EQ(r.bottom, k.expectedHeight) << k.height;
+    }
+    // A top-level's backing store is held to twice the screen.
+    MoveWindow(top, -100000, 50, 1 << 30, -3, TRUE);
+    session.runUntilIdle();
+    RECT r;
+    GetWindowRect(top, &r);
+    EXPECT_EQ(r.left, -100000);
+    EXPECT_EQ(r.right - r.left, 3840);
+    EXPECT_EQ(r.bottom - r.top, 0);
+    MoveWindow(top, 0, 0, 0, 0, TRUE);
+    InvalidateRect(top, nullptr, TRUE);
+    EXPECT_TRUE(session.runUntilIdle());
+    HDC dc = GetDC(top);
+    RECT any{0, 0, 10, 10};
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    EXPECT_TRUE(FillRect(dc, &any, brush));
+    ReleaseDC(top, dc);
+    DeleteObject(brush);
+}
+
+TEST_F(GeometryTest, CoordinatesMapThroughEveryLevel) {
+    HWND top = topLevel({100, 200, 500, 600}, RGB(0, 0, 0));
+    HWND mid = child(top, {10, 20, 210, 220}, RGB(0, 0, 0));
+    HWND leaf = child(mid, {5, 6, 55, 56}, RGB(0, 0, 0));
+    POINT p{1, 2};
+    ClientToScreen(leaf, &p);
+    EXPECT_EQ(p.x, 116);
+    EXPECT_EQ(p.y, 228);
+    ScreenToClient(mid, &p);
+    EXPECT_EQ(p.x, 6);
+    EXPECT_EQ(p.y, 8);
+    RECT r;
+    GetWindowRect(leaf, &r);
+    EXPECT_EQ(r.left, 115);
+    EXPECT_EQ(r.bottom, 276);
+    POINT pts[2] = {{0, 0}, {10, 10}};
+    MapWindowPoints(leaf, top, pts, 2);
+    EXPECT_EQ(pts[0].x, 15);
+    EXPECT_EQ(pts[1].y, 36);
+    POINT q{0, 0};
+    MapWindowPoints(nullptr, leaf, &q, 1);
+    EXPECT_EQ(q.x, -115);
+    EXPECT_EQ(ChildWindowFromPoint(top, {20, 30}), mid);
+    EXPECT_EQ(ChildWindowFromPoint(top, {300, 300}), top);
+    EXPECT_EQ(ChildWindowFromPoint(top, {-1, 0}), nullptr);
+}
+
+TEST_F(GeometryTest, SizeAndMoveAreReportedOnlyWhenTheyChange) {
+    HWND top = topLevel({0, 0, 300, 300}, RGB(0, 0, 0));
+    HWND c = child(top, {10, 10, 110, 60}, RGB(0, 0, 0));
+    log.clear();
+    MoveWindow(c, 20, 10, 100, 50, TRUE);
+    EXPECT_EQ(count(WM_MOVE, c), 1u);
+    EXPECT_EQ(count(WM_SIZE, c), 0u);
+    EXPECT_EQ(GET_X_LPARAM(messages(WM_MOVE, c)[0].lParam), 20);
+    MoveWindow(c, 20, 10, 90, 50, TRUE);
+    EXPECT_EQ(count(WM_SIZE, c), 1u);
+    EXPECT_EQ(LOWORD(messages(WM_SIZE, c)[0].lParam), 90);
+    MoveWindow(c, 20, 10, 90, 50, TRUE);
+    EXPECT_EQ(count(WM_MOVE, c), 1u);
+    EXPECT_EQ(count(WM_SIZE, c), 1u);
+}
+
+TEST(ScreenTest, WorkAreaScreenAndResolutionComeFromTheDriver) {
+    Backend::HeadlessOptions options;
+    options.screen = {1280, 800};
+    options.workArea = Backend::Rect{0, 30, 1280, 740};
+    options.dpi = 144;
+    Win32::HeadlessSession session(options);
+    RECT work;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(work.top, 30);
+    EXPECT_EQ(work.bottom, 770);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1280);
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 48);
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 144);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(GetTickCount(), 0u);
+    session.advance(1234);
+    EXPECT_EQ(GetTickCount(), 1234u);
+}
+
+}  // namespace
+}  // namespace win32test
