@@ -1,0 +1,207 @@
+// The mouse: hover, the press that grabs the thumb or jumps, the drag, the release, capture and confinement,
+// the movement-key guard, focus loss and leaving. Every notification is checked in order, with the value that
+// GetPos gave inside the parent's handler.
+
+#include "SliderFixture.h"
+
+namespace Travik::testing {
+namespace {
+
+class SliderPointerTest : public SliderFixture {
+protected:
+    // A 0 to 255 short slider of 200 x 30 (thumb 23 wide, track from 13.5 to 144), hot, notifications cleared.
+    CTravikCtrlT<short>& HotSlider(short value = 0) {
+        auto& s = AddSlider<short>({10, 10, 210, 40}, std::tuple<short, short, int, short>{0, 255, 0, value});
+        MoveTo(s, POINT{120, 20});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+        TakeNotifications();
+        return s;
+    }
+    RECT SliderOnScreen(const CTravikCtrl& s) {
+        RECT rc = RectFToRect(s.m_rcSlider);
+        POINT a{rc.left, rc.top};
+        POINT b{rc.right, rc.bottom};
+        ClientToScreen(s.m_hWnd, &a);
+        ClientToScreen(s.m_hWnd, &b);
+        return RECT{a.x, a.y, b.x, b.y};
+    }
+};
+
+constexpr UINT kTrack = TKN_THUMBTRACK;
+constexpr UINT kPosition = TKN_THUMBPOSITION;
+
+TEST_F(SliderPointerTest, EnteringMakesHotOnceAndTheLastColumnIsOutside) {
+    auto& s = AddSlider<short>({10, 10, 210, 40});
+    MoveTo(s, POINT{50, 10});
+    MoveTo(s, POINT{60, 12});
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack}));
+    EXPECT_TRUE(s.m_bTrackingLeave);
+
+    // The last column lies outside the bounds: every move there notifies and leaves the control normal.
+    MoveTo(s, POINT{199, 12});
+    MoveTo(s, POINT{199, 13});
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack, kTrack}));
+}
+
+TEST_F(SliderPointerTest, PressOnTheThumbSendsNothingAndItsReleaseSendsThePosition) {
+    // At 85 the thumb's centre falls on a whole pixel (x = 57), so the value under it is 85 exactly.
+    auto& s = HotSlider(85);
+    const POINT centre = ThumbCentre(s);
+    ASSERT_EQ(centre.x, 57);
+    MoveTo(s, POINT{centre.x - 6, centre.y + 3});  // on the thumb, off its centre
+    TakeNotifications();
+    Press();
+    // The press keeps the value and puts the cursor on the thumb's centre. The only notice is that of the
+    // cursor's move, which comes back as an ordinary pressed move at the centre; a jump would have said 73.
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 85}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StatePressed);
+    EXPECT_EQ(s.GetPos(), 85);
+    EXPECT_EQ(CursorInClient(s).x, centre.x);
+    EXPECT_EQ(CursorInClient(s).y, centre.y);
+    EXPECT_EQ(::GetFocus(), s.m_hWnd);
+    EXPECT_EQ(::GetCapture(), s.m_hWnd);
+    RECT clip{};
+    ASSERT_TRUE(::GetClipCursor(&clip));
+    const RECT expected = SliderOnScreen(s);
+    EXPECT_TRUE(::EqualRect(&clip, &expected));
+
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kPosition, 85}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
+    struct Case {
+        int x;
+        double pos;
+    };
+    // Left of the track (within half a thumb of the slider area's left edge): exactly the minimum. Right of the
+    // track's end: the maximum. In between: the value under the pointer, rounded by GetPos.
+    for (const Case& c : {Case{3, 0}, Case{150, 255}, Case{79, 128}}) {
+        auto& s = HotSlider(c.x < 50 ? 255 : 0);
+        MoveTo(s, POINT{c.x, 15});
+        TakeNotifications();
+        Press();
+        EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, c.pos}})) << "x " << c.x;
+        if (c.x == 3) {
+            EXPECT_EQ(s.m_dValue, s.m_dMin);
+        }
+        EXPECT_EQ(s.m_strValue, std::to_wstring(static_cast<int>(c.pos)));
+        Release();
+        EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kPosition, c.pos}}));
+        ::DestroyWindow(s.m_hWnd);
+    }
+}
+
+TEST_F(SliderPointerTest, DraggingNotifiesEveryMoveInsideTheSliderArea) {
+    auto& s = HotSlider(100);
+    const POINT centre = ThumbCentre(s);
+    MoveTo(s, centre);
+    Press();
+    TakeNotifications();
+
+    MoveTo(s, POINT{centre.x, centre.y + 2});  // vertical only: the value stays, the owner still hears
+    MoveTo(s, POINT{centre.x, centre.y - 2});
+    const double held = s.GetPos();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, held}, {kTrack, held}}));
+
+    MoveTo(s, POINT{200, centre.y});  // confined: the cursor stops at the slider area's right edge
+    EXPECT_LE(CursorInClient(s).x, 155);
+    EXPECT_EQ(s.GetPos(), 255);
+    EXPECT_LE(s.m_dValue, s.m_dMax);
+    TakeNotifications();
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kPosition, 255}}));
+}
+
+TEST_F(SliderPointerTest, PressWhileNotHotDoesNothingAndOnTheValueBoxOnlyFocuses) {
+    auto& s = AddSlider<short>({10, 10, 210, 40});
+    MoveTo(s, POINT{199, 15});  // outside the bounds: normal
+    TakeNotifications();
+    Press();
+    EXPECT_NE(::GetFocus(), s.m_hWnd);
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    Release();
+    EXPECT_TRUE(TakeNotifications().empty());
+
+    MoveTo(s, POINT{120, 15});
+    MoveTo(s, POINT{180, 15});  // the value box: still hot
+    TakeNotifications();
+    Press();
+    EXPECT_EQ(::GetFocus(), s.m_hWnd);
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(s.GetPos(), 0);
+    Release();
+    EXPECT_TRUE(TakeNotifications().empty());
+}
+
+TEST_F(SliderPointerTest, HeldMovementKeyFreezesThePointer) {
+    auto& s = HotSlider(100);
+    ::SetFocus(s.m_hWnd);
+    Idle();
+    TakeNotifications();
+    KeyDown(VK_LEFT);  // steps once and puts the cursor on the thumb
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 99}}));
+    MoveTo(s, POINT{60, 15});
+    Press();
+    MoveTo(s, POINT{30, 15});
+    Release();
+    EXPECT_TRUE(TakeNotifications().empty());
+    EXPECT_EQ(s.GetPos(), 99);
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StatePressed);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    KeyUp(VK_LEFT);
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kPosition, 99}}));
+}
+
+TEST_F(SliderPointerTest, LosingTheFocusEndsThePressSilently) {
+    auto& s = HotSlider(100);
+    MoveTo(s, ThumbCentre(s));
+    Press();
+    MoveTo(s, POINT{100, 15});
+    TakeNotifications();
+    ::SetFocus(Parent());
+    Idle();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    RECT clip{};
+    ::GetClipCursor(&clip);
+    const RECT confined = SliderOnScreen(s);
+    EXPECT_FALSE(::EqualRect(&clip, &confined));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);  // the cursor is over the track
+    MoveTo(s, POINT{60, 15});
+    Release();
+    EXPECT_TRUE(TakeNotifications().empty());
+}
+
+TEST_F(SliderPointerTest, LeavingMakesNormalAndClosesTheTip) {
+    auto& s = HotSlider(100);
+    RightClick(s, POINT{120, 20});
+    ASSERT_NE(s.m_pTipWnd, nullptr);
+    MoveTo(s, POINT{120, 80});  // below the slider, over the parent
+    EXPECT_EQ(s.m_pTipWnd, nullptr);
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    EXPECT_FALSE(s.m_bTrackingLeave);
+    MoveTo(s, POINT{120, 20});
+    EXPECT_TRUE(s.m_bTrackingLeave);  // hot again, and a new leave request
+}
+
+TEST_F(SliderPointerTest, PointerMapsBackToTheValueItShows) {
+    auto& s = HotSlider();
+    float x = 0;
+    for (double v : {0.0, 1.0, 127.0, 254.0, 255.0}) {
+        x = s.m_rcTrack.X + static_cast<float>((v - s.m_dMin) * s.m_dScale);
+        double back = -1;
+        ASSERT_TRUE(s.PosToValue(x, back));
+        EXPECT_NEAR(back, v, 1e-4);
+    }
+    double untouched = 42;
+    s.m_dScale = 0;
+    EXPECT_FALSE(s.PosToValue(x, untouched));
+    EXPECT_EQ(untouched, 42);
+}
+
+}  // namespace
+}  // namespace Travik::testing
