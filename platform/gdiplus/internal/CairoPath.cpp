@@ -54,35 +54,22 @@ cairo_pattern_t* CreateLinearPattern(const LinearGradientBrush& brush) {
 
 namespace {
 
-// Fills with a path gradient: the fan is rasterised in device pixels over the part of the fill that the clip lets
-// through, and the result is composited through the fill's own (anti-aliased) coverage.
+// Fills with a path gradient: the fan is rasterised in device pixels over the part of the brush that the clip
+// lets through (nothing outside the brush's path is painted), and the result is composited through the fill's own
+// anti-aliased coverage.
 Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush) {
     cairo_t* cr = state.cr;
-    cairo_matrix_t toDevice = state.WorldToDevice(GraphicsState::Grid::Shapes);
-    double fx1, fy1, fx2, fy2;
-    cairo_fill_extents(cr, &fx1, &fy1, &fx2, &fy2);  // user space
+    const cairo_matrix_t toDevice = state.WorldToDevice(GraphicsState::Grid::Shapes);
     cairo_matrix_t current;
     cairo_get_matrix(cr, &current);
     double cx1, cy1, cx2, cy2;
     state.DeviceClipExtents(&cx1, &cy1, &cx2, &cy2);
     cairo_set_matrix(cr, &current);
-    // The fill's extents in device space, from its user-space corners.
-    double xs[4] = {fx1, fx2, fx1, fx2};
-    double ys[4] = {fy1, fy1, fy2, fy2};
-    double dx1 = 1e300, dy1 = 1e300, dx2 = -1e300, dy2 = -1e300;
-    for (int i = 0; i < 4; ++i) {
-        double x = xs[i], y = ys[i];
-        cairo_user_to_device(cr, &x, &y);
-        dx1 = std::min(dx1, x);
-        dy1 = std::min(dy1, y);
-        dx2 = std::max(dx2, x);
-        dy2 = std::max(dy2, y);
-    }
     DeviceRect limit;
-    limit.x1 = int(std::floor(std::max(dx1, cx1)));
-    limit.y1 = int(std::floor(std::max(dy1, cy1)));
-    limit.x2 = int(std::ceil(std::min(dx2, cx2)));
-    limit.y2 = int(std::ceil(std::min(dy2, cy2)));
+    limit.x1 = int(std::floor(std::max(cx1, -1e7)));
+    limit.y1 = int(std::floor(std::max(cy1, -1e7)));
+    limit.x2 = int(std::ceil(std::min(cx2, 1e7)));
+    limit.y2 = int(std::ceil(std::min(cy2, 1e7)));
     if (limit.x2 <= limit.x1 || limit.y2 <= limit.y1) {
         cairo_new_path(cr);
         return Ok;

@@ -1,8 +1,14 @@
+// The path gradient's fan, rasterised in device pixels.
+//
+// Sections: colour planes (one affine function per channel and triangle); the span shader (eight pixels at a
+// time in 16-bit lanes); triangle scan conversion; the fan.
+
 #include "PathGradientRaster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -10,148 +16,324 @@ namespace {
 
 // The largest image the rasteriser makes; a bigger fill is limited to the clip, which keeps it within this.
 constexpr long long kMaxPixels = 1LL << 26;
-// How far the fan is grown beyond the boundary, in pixels.
+// How far the fan is grown beyond the boundary, in pixels, so that the fill's anti-aliased rim finds colours.
 constexpr double kGrowth = 1.0;
+// Device coordinates are held to this range before any conversion to int.
+constexpr double kCoordinateLimit = 1e7;
 
 struct Vertex {
     double x;
     double y;
 };
 
-// One colour channel (0 to 255) as an affine function of the pixel centre: value = a + bx * x + by * y.
+// Rounds to the nearest integer, halves away from zero, without a library call.
+inline std::int64_t Round(double v) {
+    return v >= 0 ? std::int64_t(v + 0.5) : -std::int64_t(0.5 - v);
+}
+
+// --- Colour planes ----------------------------------------------------------------------------------------------
+// One colour channel (0 to 255) as an affine function of the position: value = a + bx * x + by * y.
 struct Plane {
-    double a;
-    double bx;
-    double by;
+    double a = 0;
+    double bx = 0;
+    double by = 0;
+    double At(const Vertex& p) const { return a + bx * p.x + by * p.y; }
 };
 
-struct Triangle {
-    Vertex v[3];      // grown corners, which bound the pixels
-    Plane planes[4];  // alpha, red, green, blue from the original corners
-};
+double Determinant(const Vertex (&p)[3]) {
+    return (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+}
 
-// A sliver of a triangle gets the mean of its colours: its gradients would be meaningless and could overflow.
-void MakePlanes(const Vertex (&p)[3], const ARGB (&colors)[3], Plane (&planes)[4]) {
-    double det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
-    bool sliver = std::fabs(det) < 1e-3;
+// The plane through three values at three points; a sliver of a triangle gets the mean, since its gradients
+// would be meaningless.
+Plane PlaneThrough(const Vertex (&p)[3], const double (&v)[3]) {
+    double det = Determinant(p);
+    if (std::fabs(det) < 1e-3) {
+        return {(v[0] + v[1] + v[2]) / 3, 0, 0};
+    }
+    double bx = ((v[1] - v[0]) * (p[2].y - p[0].y) - (v[2] - v[0]) * (p[1].y - p[0].y)) / det;
+    double by = ((v[2] - v[0]) * (p[1].x - p[0].x) - (v[1] - v[0]) * (p[2].x - p[0].x)) / det;
+    return {v[0] - bx * p[0].x - by * p[0].y, bx, by};
+}
+
+// The planes of a triangle: the colours interpolated across its corners. The grown rim carries them on, so it
+// may leave 0..255 slightly; the shader clamps.
+void MakePlanes(const Vertex (&corners)[3], const ARGB (&colors)[3], Plane (&planes)[4]) {
     for (int channel = 0; channel < 4; ++channel) {
         int shift = 24 - channel * 8;
-        double c0 = double((colors[0] >> shift) & 0xFF);
-        double c1 = double((colors[1] >> shift) & 0xFF);
-        double c2 = double((colors[2] >> shift) & 0xFF);
-        if (sliver) {
-            planes[channel] = {(c0 + c1 + c2) / 3, 0, 0};
-            continue;
+        double v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = double((colors[k] >> shift) & 0xFF);
         }
-        double bx = ((c1 - c0) * (p[2].y - p[0].y) - (c2 - c0) * (p[1].y - p[0].y)) / det;
-        double by = ((c2 - c0) * (p[1].x - p[0].x) - (c1 - c0) * (p[2].x - p[0].x)) / det;
-        double a = c0 - bx * p[0].x - by * p[0].y;
-        planes[channel] = {a, bx, by};
+        planes[channel] = PlaneThrough(corners, v);
     }
 }
 
-// Where a horizontal line crosses the edge from p to q; both triangles that share an edge pass its ends in the
-// same order, so they agree to the last bit.
-double CrossingX(const Vertex& p, const Vertex& q, double y) {
-    return p.x + (q.x - p.x) * ((y - p.y) / (q.y - p.y));
+// --- The span shader --------------------------------------------------------------------------------------------
+// A colour plane in 16.16 fixed point over pixel indices, with the rounding half folded in: the value at pixel
+// (col, row) is a + bx * col + by * row, in wrapping 32-bit arithmetic (the true value always fits).
+struct FixedPlane {
+    std::uint32_t a;
+    std::uint32_t bx;
+    std::uint32_t by;
+};
+
+FixedPlane ToFixed(const Plane& p) {
+    auto fix = [](double v) { return std::uint32_t(std::int32_t(Round(std::clamp(v, -30000.0, 30000.0) * 65536.0))); };
+    // Pixel (col, row) has its centre at (col + 0.5, row + 0.5).
+    return {fix(p.a + 0.5 * p.bx + 0.5 * p.by + 0.5), fix(p.bx), fix(p.by)};
 }
 
-inline std::uint32_t Clamp255(double v) {
-    v = v < 0 ? 0 : (v > 255 ? 255 : v);
-    return std::uint32_t(v + 0.5);
-}
-
+// c * a / 255, rounded, for 8-bit c and a.
 inline std::uint32_t Premultiply(std::uint32_t c, std::uint32_t a) {
     std::uint32_t t = c * a + 128;
     return (t + (t >> 8)) >> 8;
 }
 
-void FillTriangle(const Triangle& t, std::uint32_t* pixels, int stride, const DeviceRect& area) {
-    double top = std::min({t.v[0].y, t.v[1].y, t.v[2].y});
-    double bottom = std::max({t.v[0].y, t.v[1].y, t.v[2].y});
-    int rowFirst = std::max(area.y1, int(std::ceil(top - 0.5)));
-    int rowEnd = std::min(area.y2, int(std::ceil(bottom - 0.5)));
-    static constexpr int kEdges[3][2] = {{0, 1}, {1, 2}, {2, 0}};
-    for (int row = rowFirst; row < rowEnd; ++row) {
-        double y = row + 0.5;
-        double left = 1e300, right = -1e300;
-        for (const auto& e : kEdges) {
-            // Edges are taken with their ends in a canonical order (upper end first).
-            const Vertex* p = &t.v[e[0]];
-            const Vertex* q = &t.v[e[1]];
-            if (p->y > q->y || (p->y == q->y && p->x > q->x)) {
-                std::swap(p, q);
-            }
-            if (y < p->y || y >= q->y) {
-                continue;
-            }
-            double x = CrossingX(*p, *q, y);
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        if (!(right > left)) {
-            continue;
-        }
-        int colFirst = std::max(area.x1, int(std::ceil(left - 0.5)));
-        int colEnd = std::min(area.x2, int(std::ceil(right - 0.5)));
-        if (colFirst >= colEnd) {
-            continue;
-        }
-        double x0 = colFirst + 0.5;
-        double v[4];
-        double step[4];
-        for (int c = 0; c < 4; ++c) {
-            const Plane& pl = t.planes[c];
-            v[c] = pl.a + pl.bx * x0 + pl.by * y;
-            step[c] = pl.bx;
-        }
-        std::uint32_t* out = pixels + std::ptrdiff_t(row - area.y1) * stride + (colFirst - area.x1);
-        for (int col = colFirst; col < colEnd; ++col) {
-            std::uint32_t a = Clamp255(v[0]);
-            std::uint32_t r = Premultiply(Clamp255(v[1]), a);
-            std::uint32_t g = Premultiply(Clamp255(v[2]), a);
-            std::uint32_t b = Premultiply(Clamp255(v[3]), a);
-            *out++ = (a << 24) | (r << 16) | (g << 8) | b;
-            v[0] += step[0];
-            v[1] += step[1];
-            v[2] += step[2];
-            v[3] += step[3];
+// A 16.16 value as a channel: its integer part held to 0..255.
+inline std::uint32_t Channel(std::uint32_t v) {
+    auto i = static_cast<std::int32_t>(v) >> 16;
+    return std::uint32_t(i < 0 ? 0 : (i > 255 ? 255 : i));
+}
+
+// Short spans (the slivers of a fan near a rounded corner) and spans that stray far out of range are shaded a
+// pixel at a time from the 16.16 values.
+void ShadeShort(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
+    std::uint32_t va = start[0], vr = start[1], vg = start[2], vb = start[3];
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t alpha = Channel(va);
+        out[i] = (alpha << 24) | (Premultiply(Channel(vr), alpha) << 16) | (Premultiply(Channel(vg), alpha) << 8) |
+                 Premultiply(Channel(vb), alpha);
+        va += step[0];
+        vr += step[1];
+        vg += step[2];
+        vb += step[3];
+    }
+}
+
+// Long spans go eight pixels at a time in signed 16-bit lanes (9.7 fixed point), which every SIMD unit adds,
+// multiplies, and clamps natively. The rounded steps drift by at most a quarter of a unit over this many pixels,
+// after which the start is taken again from the exact plane.
+constexpr int kAnchorPixels = 64;
+constexpr int kShortSpan = 8;
+// Values within this many units of 0..255 fit the 9.7 lanes; spans that reach further take the scalar path.
+constexpr std::int32_t kLaneLow = -200 << 16;
+constexpr std::int32_t kLaneHigh = 455 << 16;
+
+using I16x8 = std::int16_t __attribute__((vector_size(16)));
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+
+inline U16x8 ToChannel(I16x8 v) {
+    constexpr std::int16_t kTop = 255 << 7;
+    v = v > 0 ? v : 0;
+    v = v < kTop ? v : kTop;
+    return U16x8(v) >> 7;
+}
+
+inline U16x8 Premultiply8(U16x8 c, U16x8 a) {
+    U16x8 t = c * a + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+struct Block {
+    U16x8 low;   // pixels 0 to 3, each as two 16-bit halves: (green, blue) then (alpha, red)
+    U16x8 high;  // pixels 4 to 7
+};
+
+inline Block Pack(I16x8 va, I16x8 vr, I16x8 vg, I16x8 vb) {
+    U16x8 a = ToChannel(va);
+    U16x8 ar = (a << 8) | Premultiply8(ToChannel(vr), a);
+    U16x8 gb = (Premultiply8(ToChannel(vg), a) << 8) | Premultiply8(ToChannel(vb), a);
+    return {__builtin_shufflevector(gb, ar, 0, 8, 1, 9, 2, 10, 3, 11),
+            __builtin_shufflevector(gb, ar, 4, 12, 5, 13, 6, 14, 7, 15)};
+}
+
+void ShadeLong(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
+    static constexpr I16x8 kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    auto lane = [](std::uint32_t v) { return std::int16_t(static_cast<std::int32_t>(v) >> 9); };
+    auto laneStep = [](std::uint32_t v) { return std::int16_t(static_cast<std::int32_t>(v + 0x100) >> 9); };
+    const std::int16_t sa = laneStep(step[0]), sr = laneStep(step[1]), sg = laneStep(step[2]), sb = laneStep(step[3]);
+    I16x8 va = lane(start[0]) + sa * kLanes;
+    I16x8 vr = lane(start[1]) + sr * kLanes;
+    I16x8 vg = lane(start[2]) + sg * kLanes;
+    I16x8 vb = lane(start[3]) + sb * kLanes;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Block block = Pack(va, vr, vg, vb);
+        std::memcpy(out + i, &block, sizeof block);
+        va += std::int16_t(sa * 8);
+        vr += std::int16_t(sr * 8);
+        vg += std::int16_t(sg * 8);
+        vb += std::int16_t(sb * 8);
+    }
+    if (i < count) {
+        std::uint32_t tail[8];
+        Block block = Pack(va, vr, vg, vb);
+        std::memcpy(tail, &block, sizeof block);
+        for (int k = 0; i + k < count; ++k) {
+            out[i + k] = tail[k];
         }
     }
 }
 
+// A span of pixels starting at (col, row), in anchored pieces.
+void ShadeSpan(std::uint32_t* out, int col, int row, int count, const FixedPlane (&planes)[4]) {
+    const std::uint32_t step[4] = {planes[0].bx, planes[1].bx, planes[2].bx, planes[3].bx};
+    for (int done = 0; done < count; done += kAnchorPixels) {
+        const int n = std::min(kAnchorPixels, count - done);
+        std::uint32_t start[4];
+        bool fits = n >= kShortSpan;
+        for (int c = 0; c < 4; ++c) {
+            start[c] = planes[c].a + planes[c].bx * std::uint32_t(col + done) + planes[c].by * std::uint32_t(row);
+            auto first = static_cast<std::int32_t>(start[c]);
+            auto last = static_cast<std::int32_t>(start[c] + step[c] * std::uint32_t(n - 1));
+            fits = fits && first > kLaneLow && first < kLaneHigh && last > kLaneLow && last < kLaneHigh;
+        }
+        if (fits) {
+            ShadeLong(out + done, n, start, step);
+        } else {
+            ShadeShort(out + done, n, start, step);
+        }
+    }
+}
+
+// --- Triangle scan conversion -----------------------------------------------------------------------------------
+// The smallest integer not below v; coordinates are held far inside the range of int before this.
+inline int Ceil(double v) {
+    int t = int(v);
+    return t + (v > double(t) ? 1 : 0);
+}
+
+// One side of a triangle, with its ends in a canonical order (upper end first, then leftmost) and its crossings
+// with the pixel rows in 16.16 fixed point, less half a pixel: the first column whose centre lies at or right of
+// the crossing on row r is ceil(At(r)). Two triangles sharing a side derive the same numbers from the same ends,
+// so neither leaves a gap nor paints a pixel twice.
+struct Edge {
+    std::int64_t x0;  // at row r0
+    std::int64_t dx;  // per row
+    int r0;
+    Edge(const Vertex& a, const Vertex& b) {
+        const Vertex* p = &a;
+        const Vertex* q = &b;
+        if (p->y > q->y || (p->y == q->y && p->x > q->x)) {
+            std::swap(p, q);
+        }
+        double slope = q->y > p->y ? (q->x - p->x) / (q->y - p->y) : 0;
+        r0 = Ceil(p->y - 0.5);
+        double x = std::clamp(p->x - 0.5 + (r0 + 0.5 - p->y) * slope, -kCoordinateLimit, kCoordinateLimit);
+        x0 = Round(x * 65536.0);
+        // A side steeper than this spans no second row; its step is never used.
+        dx = Round(std::clamp(slope, -kCoordinateLimit, kCoordinateLimit) * 65536.0);
+    }
+    std::int64_t At(int row) const { return x0 + dx * (row - r0); }
+};
+
+inline int CeilFixed(std::int64_t v) {
+    return int((v + 0xFFFF) >> 16);
+}
+
+struct Target {
+    std::uint32_t* pixels;
+    int stride;  // in pixels
+    DeviceRect area;
+};
+
+// The rows of one part of a triangle (between two of its corners' heights), bounded by two sides.
+void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const FixedPlane (&planes)[4],
+              const Target& target) {
+    const DeviceRect& area = target.area;
+    const std::uint32_t step[4] = {planes[0].bx, planes[1].bx, planes[2].bx, planes[3].bx};
+    for (int row = rowFirst; row < rowEnd; ++row) {
+        const int colFirst = std::max(area.x1, CeilFixed(left.At(row)));
+        const int colEnd = std::min(area.x2, CeilFixed(right.At(row)));
+        if (colFirst >= colEnd) {
+            continue;
+        }
+        std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
+        const int count = colEnd - colFirst;
+        if (count < kShortSpan) {
+            std::uint32_t start[4];
+            for (int c = 0; c < 4; ++c) {
+                start[c] = planes[c].a + planes[c].bx * std::uint32_t(colFirst) + planes[c].by * std::uint32_t(row);
+            }
+            ShadeShort(out, count, start, step);
+        } else {
+            ShadeSpan(out, colFirst, row, count, planes);
+        }
+    }
+}
+
+// The pixels whose centres lie in the triangle, in its colours: the rows from the top corner to the middle one,
+// then from the middle one to the bottom, each between the long side and a short one.
+void FillTriangle(const Vertex (&corners)[3], const Plane (&colorPlanes)[4], const Target& target) {
+    const Vertex* v[3] = {&corners[0], &corners[1], &corners[2]};
+    std::sort(v, v + 3, [](const Vertex* a, const Vertex* b) { return a->y < b->y || (a->y == b->y && a->x < b->x); });
+    const double cross = (v[1]->x - v[0]->x) * (v[2]->y - v[0]->y) - (v[1]->y - v[0]->y) * (v[2]->x - v[0]->x);
+    const DeviceRect& area = target.area;
+    const int rowTop = std::max(area.y1, Ceil(v[0]->y - 0.5));
+    const int rowMiddle = std::clamp(Ceil(v[1]->y - 0.5), area.y1, area.y2);
+    const int rowBottom = std::min(area.y2, Ceil(v[2]->y - 0.5));
+    if (cross == 0 || rowTop >= rowBottom) {
+        return;
+    }
+    // The middle corner lies left of the long side when top, middle, bottom turn counter-clockwise on screen.
+    const bool middleLeft = cross < 0;
+    const Edge longSide(*v[0], *v[2]);
+    const Edge upper(*v[0], *v[1]);
+    const Edge lower(*v[1], *v[2]);
+    FixedPlane planes[4];
+    for (int c = 0; c < 4; ++c) {
+        planes[c] = ToFixed(colorPlanes[c]);
+    }
+    FillRows(rowTop, std::min(rowMiddle, rowBottom), middleLeft ? upper : longSide, middleLeft ? longSide : upper,
+             planes, target);
+    FillRows(std::max(rowMiddle, rowTop), rowBottom, middleLeft ? lower : longSide, middleLeft ? longSide : lower,
+             planes, target);
+}
+
+Vertex ToDevice(const cairo_matrix_t& m, const PointF& p) {
+    double x = p.X, y = p.Y;
+    cairo_matrix_transform_point(&m, &x, &y);
+    return {x, y};
+}
+
+bool Sane(const Vertex& v) {
+    return std::fabs(v.x) < kCoordinateLimit && std::fabs(v.y) < kCoordinateLimit;
+}
+
 }  // namespace
 
+// --- The fan ----------------------------------------------------------------------------------------------------
 cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cairo_matrix_t& toDevice,
                                        const DeviceRect& limit, int* originX, int* originY) {
     const std::vector<PointF>& boundary = brush.Boundary();
-    size_t n = boundary.size();
+    const size_t n = boundary.size();
     if (n < 2) {
         return nullptr;
     }
     std::vector<Vertex> points(n);
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    double minX = kCoordinateLimit, minY = kCoordinateLimit, maxX = -kCoordinateLimit, maxY = -kCoordinateLimit;
     for (size_t i = 0; i < n; ++i) {
-        double x = boundary[i].X, y = boundary[i].Y;
-        cairo_matrix_transform_point(&toDevice, &x, &y);
-        if (!std::isfinite(x) || !std::isfinite(y)) {
+        points[i] = ToDevice(toDevice, boundary[i]);
+        if (!Sane(points[i])) {
             return nullptr;
         }
-        points[i] = {x, y};
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
+        minX = std::min(minX, points[i].x);
+        minY = std::min(minY, points[i].y);
+        maxX = std::max(maxX, points[i].x);
+        maxY = std::max(maxY, points[i].y);
     }
-    Vertex centre{brush.CenterPoint().X, brush.CenterPoint().Y};
-    cairo_matrix_transform_point(&toDevice, &centre.x, &centre.y);
+    const Vertex centre = ToDevice(toDevice, brush.CenterPoint());
+    if (!Sane(centre)) {
+        return nullptr;
+    }
 
     DeviceRect area;
     area.x1 = std::max(limit.x1, int(std::floor(minX - kGrowth - 1)));
     area.y1 = std::max(limit.y1, int(std::floor(minY - kGrowth - 1)));
     area.x2 = std::min(limit.x2, int(std::ceil(maxX + kGrowth + 1)));
     area.y2 = std::min(limit.y2, int(std::ceil(maxY + kGrowth + 1)));
-    long long w = area.x2 - area.x1, h = area.y2 - area.y1;
+    const long long w = area.x2 - area.x1, h = area.y2 - area.y1;
     if (w <= 0 || h <= 0 || w * h > kMaxPixels) {
         return nullptr;
     }
@@ -161,8 +343,8 @@ cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cai
         return nullptr;
     }
     cairo_surface_flush(image);
-    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image));
-    int stride = cairo_image_surface_get_stride(image) / 4;
+    const Target target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
+                        cairo_image_surface_get_stride(image) / 4, area};
 
     // Each boundary point moved away from the centre by the growth.
     std::vector<Vertex> grown(n);
@@ -171,17 +353,18 @@ cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cai
         double len = std::hypot(dx, dy);
         grown[i] = len > 1e-9 ? Vertex{points[i].x + dx / len * kGrowth, points[i].y + dy / len * kGrowth} : points[i];
     }
-    ARGB centreColor = brush.CenterColor();
+    const ARGB centreColor = brush.CenterColor();
     for (size_t i = 0; i < n; ++i) {
-        size_t j = (i + 1) % n;
-        Triangle t;
-        Vertex original[3] = {centre, points[i], points[j]};
-        ARGB colors[3] = {centreColor, brush.ColorOfPoint(i), brush.ColorOfPoint(j)};
-        MakePlanes(original, colors, t.planes);
-        t.v[0] = centre;
-        t.v[1] = grown[i];
-        t.v[2] = grown[j];
-        FillTriangle(t, pixels, stride, area);
+        const size_t j = (i + 1) % n;
+        const Vertex original[3] = {centre, points[i], points[j]};
+        const Vertex corners[3] = {centre, grown[i], grown[j]};
+        if (Determinant(corners) == 0) {
+            continue;  // consecutive equal points, where a line meets an arc
+        }
+        const ARGB colors[3] = {centreColor, brush.ColorOfPoint(i), brush.ColorOfPoint(j)};
+        Plane planes[4];
+        MakePlanes(original, colors, planes);
+        FillTriangle(corners, planes, target);
     }
     cairo_surface_mark_dirty(image);
     *originX = area.x1;
