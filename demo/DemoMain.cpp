@@ -19,7 +19,8 @@ int main(int /*argc*/, char** /*argv*/) {
     Win32::UseDriver(std::move(driver));
 
     // The framework's order: InitInstance, then the message loop only when it asks for one.
-    CWinApp* app = AfxGetApp();
+    // Naming the application object links it in; it is also what AfxGetApp returns.
+    CWinApp* app = &theApp;
     const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
     Win32::ShutdownWindowSystem();
     return exitCode;

@@ -77,7 +77,6 @@ void CTravikDlg::OnBnClickedBadParams() {
     } catch (const std::exception& error) {
         const std::wstring text = TravikDemo::WidenText(error.what());
         const std::wstring caption = TravikDemo::ReadableTypeName(error);
-        // The window system's message box owned by the dialog: what CWnd::MessageBox would show.
-        ::MessageBox(GetSafeHwnd(), text.c_str(), caption.c_str(), MB_ICONERROR);
+        MessageBox(text.c_str(), caption.c_str(), MB_ICONERROR);
     }
 }

@@ -3,6 +3,8 @@
 #include "DialogInput.h"
 
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 namespace TravikDemo {
 
@@ -54,6 +56,20 @@ HWND FindChildByText(HWND parent, const std::wstring& text) {
             return child;
         }
         if (HWND inner = FindChildByText(child, text)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+HWND FindChildByClass(HWND parent, const std::wstring& part) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[128] = {};
+        GetClassName(child, name, static_cast<int>(std::size(name)));
+        if (std::wstring_view(name).find(part) != std::wstring_view::npos) {
+            return child;
+        }
+        if (HWND inner = FindChildByClass(child, part)) {
             return inner;
         }
     }

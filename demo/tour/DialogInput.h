@@ -23,6 +23,8 @@ std::vector<HWND> VisibleTopLevels();
 HWND FindTopLevel(const std::wstring& title);
 // A child of `parent` (at any depth) whose text is `text`, or nullptr.
 HWND FindChildByText(HWND parent, const std::wstring& text);
+// The first child of `parent` (at any depth) whose class name contains `part`, or nullptr.
+HWND FindChildByClass(HWND parent, const std::wstring& part);
 // The text of a window.
 std::wstring TextOf(HWND hwnd);
 // The texts of a window's children, in z-order.

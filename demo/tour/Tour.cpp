@@ -96,6 +96,7 @@ void Tour::Build(ScriptedRun& run) {
     ButtonSteps(run);
     ColourSteps(run);
     MenuSteps(run);
+    LimitSteps(run);
     ClosingSteps(run);
 }
 
@@ -120,12 +121,13 @@ void Tour::RepeatClicks(ScriptedRun& run, const std::string& name, int id, int c
 // --- The sliders ------------------------------------------------------------------------------------------------
 
 void Tour::DragSteps(ScriptedRun& run, const std::string& name, int id, double from, double to) {
-    run.Then(name + "-pressed", [this, id, from, to] {
-        const RECT rc = ScreenRectOf(Item(id));
-        input_.MoveTo(PointIn(rc, from, 0.5));
+    // The press may move the pointer onto the thumb (the slider grabs it there); that move arrives after the
+    // press, so the drag's own moves come in the next step, as a person's would.
+    run.Then(name + "-pressed", [this, id, from] {
+        input_.MoveTo(PointIn(ScreenRectOf(Item(id)), from, 0.5));
         input_.Press();
-        input_.MoveInSteps(PointIn(rc, to, 0.5), 6);
     });
+    run.Then(name + "-dragged", [this, id, to] { input_.MoveInSteps(PointIn(ScreenRectOf(Item(id)), to, 0.5), 6); });
     run.Then(name + "-released", [this] { input_.Release(); });
 }
 
@@ -166,20 +168,23 @@ void Tour::ButtonSteps(ScriptedRun& run) {
     });
     run.Then("enable-short", [this] { ClickItem(IDC_ENABLE_SLIDERS); });
 
+    // Each change and its undoing, so that the slider stays clear of the other controls for the steps after.
     RepeatClicks(run, "narrow", IDC_NARROW, 1);
     RepeatClicks(run, "widen", IDC_WIDEN, 1);
     RepeatClicks(run, "move-left", IDC_MOVE_LEFT, 1);
     RepeatClicks(run, "move-right", IDC_MOVE_RIGHT, 1);
     RepeatClicks(run, "shorter", IDC_SHORTER, 1);
     RepeatClicks(run, "taller", IDC_TALLER, 1);
+}
+
+void Tour::LimitSteps(ScriptedRun& run) {
     // Until the guards stop them: the group box's edges for moving and growing, more than 10 pixels for
-    // shrinking.
-    RepeatClicks(run, "move-left-to-the-group-box", IDC_MOVE_LEFT, 10);
-    RepeatClicks(run, "taller-to-the-group-box", IDC_TALLER, 8);
-    RepeatClicks(run, "shorter-to-the-limit", IDC_SHORTER, 14);
+    // shrinking. The slider may end up over "Test Options", so these come after the menu's steps.
+    RepeatClicks(run, "move-left-to-the-group-box", IDC_MOVE_LEFT, 16);
+    RepeatClicks(run, "taller-to-the-group-box", IDC_TALLER, 10);
     RepeatClicks(run, "narrow-to-the-limit", IDC_NARROW, 24);
-    RepeatClicks(run, "widen-to-the-group-box", IDC_WIDEN, 24);
-    RepeatClicks(run, "taller-again", IDC_TALLER, 6);
+    RepeatClicks(run, "widen-to-the-group-box", IDC_WIDEN, 30);
+    RepeatClicks(run, "shorter-to-the-limit", IDC_SHORTER, 16);
 }
 
 // --- The colour button ------------------------------------------------------------------------------------------
@@ -203,18 +208,14 @@ void Tour::FinishColourDialog(bool ok) {
         ClickButtonOfTopLevel(L"Cancel");
         return;
     }
-    // The colour dialog's grid of basic colours fills its upper left: a click there picks one of them.
+    // The colour dialog's first grid of swatches holds the basic colours: a click in it picks one of them.
     CTravikDlg* dialog = Dialog();
     for (HWND top : VisibleTopLevels()) {
         if (dialog != nullptr && top == dialog->GetSafeHwnd()) {
             continue;
         }
-        if (FindChildByText(top, L"OK") != nullptr) {
-            RECT client = {};
-            GetClientRect(top, &client);
-            POINT pt = PointIn(client, 0.08, 0.12);
-            ClientToScreen(top, &pt);
-            input_.ClickAt(pt);
+        if (HWND grid = FindChildByClass(top, L"grid")) {
+            input_.ClickAt(PointIn(ScreenRectOf(grid), 0.4, 0.6));
             break;
         }
     }

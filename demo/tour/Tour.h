@@ -34,13 +34,14 @@ private:
     void ButtonSteps(ScriptedRun& run);
     void ColourSteps(ScriptedRun& run);
     void MenuSteps(ScriptedRun& run);
+    void LimitSteps(ScriptedRun& run);
     void ClosingSteps(ScriptedRun& run);
 
     // A click on a dialog control; repeated clicks go in steps of their own, with time between them so that
     // they stay single clicks.
     void ClickItem(int id);
     void RepeatClicks(ScriptedRun& run, const std::string& name, int id, int count);
-    // A drag on a slider from one fraction of its width to another, pressed in one step, released in the next.
+    // A drag on a slider from one fraction of its width to another: pressed, dragged and released in three steps.
     void DragSteps(ScriptedRun& run, const std::string& name, int id, double from, double to);
     // Opens the "Test Options" menu (one step) and chooses its item `index` (the next step).
     void ChooseMenuCommand(ScriptedRun& run, const std::string& name, int index);

@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     tour.Build(run);
     run.Install(driver);
 
-    CWinApp* app = AfxGetApp();
+    // Naming the application object links it in; it is also what AfxGetApp returns.
+    CWinApp* app = &theApp;
     const int exitCode = app->InitInstance() ? app->Run() : app->ExitInstance();
     Win32::ShutdownWindowSystem();
 

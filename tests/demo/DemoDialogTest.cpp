@@ -196,41 +196,33 @@ TEST_F(DemoDialogTest, EnableToggleDisablesOnlyTheShortSlider) {
 }
 
 TEST_F(DemoDialogTest, PositionTextsFollowDragsAndKeys) {
-    Step([this] {
-        const RECT rc = ScreenRectOf(Item(IDC_SLIDER_SHORT));
-        input.MoveTo(PointIn(rc, 0.1, 0.5));
-        input.MoveTo(PointIn(rc, 0.12, 0.5));
-    });
-    Step([this] {
-        const RECT rc = ScreenRectOf(Item(IDC_SLIDER_SHORT));
-        input.Press();
-        input.MoveInSteps(PointIn(rc, 0.5, 0.5), 5);
-    });
+    // A drag as a person gives it: hover, press, then move (after the slider has put the pointer on its thumb),
+    // then release.
+    auto drag = [this](int id, double from, double to) {
+        Step([this, id, from] { input.MoveTo(PointIn(ScreenRectOf(Item(id)), from, 0.5)); });
+        Step([this] { input.Press(); });
+        Step([this, id, to] { input.MoveInSteps(PointIn(ScreenRectOf(Item(id)), to, 0.5), 5); });
+    };
+    drag(IDC_SLIDER_SHORT, 0.12, 0.5);
     Step([this] {
         // The text changes when the press ends, not while dragging.
+        EXPECT_NE(dialog->slShort.GetPos(), 1);
         EXPECT_EQ(Text(IDC_SHORT_POS), L"Slider thumb position is at 1");
         input.Release();
     });
     auto shortText = std::make_shared<std::wstring>();
     Step([this, shortText] {
         *shortText = Text(IDC_SHORT_POS);
-        EXPECT_NE(*shortText, L"Slider thumb position is at 1");
         EXPECT_EQ(*shortText, L"Slider thumb position is at " + std::to_wstring(dialog->slShort.GetPos()));
+        EXPECT_NE(*shortText, L"Slider thumb position is at 1");
         input.Key(VK_RIGHT);
     });
     Step([this, shortText] {
         EXPECT_NE(Text(IDC_SHORT_POS), *shortText);
         EXPECT_EQ(Text(IDC_SHORT_POS), L"Slider thumb position is at " + std::to_wstring(dialog->slShort.GetPos()));
-        const RECT rc = ScreenRectOf(Item(IDC_SLIDER_DOUBLE));
-        input.MoveTo(PointIn(rc, 0.1, 0.5));
-        input.MoveTo(PointIn(rc, 0.12, 0.5));
     });
-    Step([this] {
-        const RECT rc = ScreenRectOf(Item(IDC_SLIDER_DOUBLE));
-        input.Press();
-        input.MoveInSteps(PointIn(rc, 0.4, 0.5), 4);
-        input.Release();
-    });
+    drag(IDC_SLIDER_DOUBLE, 0.12, 0.4);
+    Step([this] { input.Release(); });
     Step([this] {
         wchar_t expected[64];
         std::swprintf(expected, 64, L"Slider thumb position is at %.2f", dialog->slDouble.GetPos());
@@ -252,6 +244,7 @@ struct TimedCase {
     std::function<void(CTravikDlg&)> setUp;  // before the first choice; may be empty
     TestState firstRun;
     TestState secondRun;
+    std::function<void(CTravikDlg&)> betweenRuns = {};  // before the second choice; may be empty
 };
 
 class DemoTimedTest : public DemoDialogTest, public ::testing::WithParamInterface<TimedCase> {};
@@ -267,6 +260,9 @@ TEST_P(DemoTimedTest, EachChoiceRunsItsTestOnceTwoSecondsLater) {
     });
     for (int n = 1; n <= 2; ++n) {
         const TestState& state = n == 1 ? c.firstRun : c.secondRun;
+        if (n == 2 && c.betweenRuns) {
+            Step([this, &c] { c.betweenRuns(*dialog); });
+        }
         ChooseCommand(c.menuIndex);
         Step([this, &c, &state, initial, n] {
             EXPECT_FALSE(state(*dialog, *initial)) << "ran at once, run " << n;
@@ -278,6 +274,11 @@ TEST_P(DemoTimedTest, EachChoiceRunsItsTestOnceTwoSecondsLater) {
         Step([this, &state, initial, n] { EXPECT_TRUE(state(*dialog, *initial)) << "did not run, run " << n; });
     }
     RunDialog();
+}
+
+// Range ends are stored as multiples of the quantum, which need not be the nearest double to the decimal.
+bool Near(double a, double b) {
+    return std::abs(a - b) < 1e-9;
 }
 
 CRect TestWindow(CTravikDlg& d) {
@@ -315,19 +316,21 @@ INSTANTIATE_TEST_SUITE_P(
                   {},
                   [](CTravikDlg& d, const CRect&) { return d.slTest.GetCaption() == L"Test This Slider"; },
                   [](CTravikDlg& d, const CRect&) { return d.slTest.GetCaption() == L"Test"; }},
-        // With the initial range -1 ... 1, 23.98 is clamped to 1, and so on every run.
+        // With the initial range -1 ... 1, 23.98 is clamped to 1 on every run (the value is put back in between).
         TimedCase{"ChangeValueClamped", 4, ID_OPTIONS_CHANGEVALUE, [](CTravikDlg& d) { d.slTest.SetPos(0.5); },
                   [](CTravikDlg& d, const CRect&) { return d.slTest.m_strValue == L"1.000000"; },
-                  [](CTravikDlg& d, const CRect&) { return d.slTest.m_strValue == L"1.000000"; }},
+                  [](CTravikDlg& d, const CRect&) { return d.slTest.m_strValue == L"1.000000"; },
+                  [](CTravikDlg& d) { d.slTest.SetPos(0.5); }},
         TimedCase{"ChangeValue", 4, ID_OPTIONS_CHANGEVALUE, [](CTravikDlg& d) { d.slTest.SetRange(-50.3, 345.6); },
                   [](CTravikDlg& d, const CRect&) { return d.slTest.GetPos() == 23.98; },
                   [](CTravikDlg& d, const CRect&) { return d.slTest.GetPos() == 105.0; }},
-        TimedCase{"ChangeMinMax",
-                  5,
-                  ID_OPTIONS_CHANGEMINMAX,
-                  {},
-                  [](CTravikDlg& d, const CRect&) { return d.slTest.m_dMin == -50.3 && d.slTest.m_dMax == 345.6; },
-                  [](CTravikDlg& d, const CRect&) { return d.slTest.m_dMin == -1.0 && d.slTest.m_dMax == 1.0; }},
+        TimedCase{
+            "ChangeMinMax",
+            5,
+            ID_OPTIONS_CHANGEMINMAX,
+            {},
+            [](CTravikDlg& d, const CRect&) { return Near(d.slTest.m_dMin, -50.3) && Near(d.slTest.m_dMax, 345.6); },
+            [](CTravikDlg& d, const CRect&) { return d.slTest.m_dMin == -1.0 && d.slTest.m_dMax == 1.0; }},
         // From the initial 6: 10, then 9.
         TimedCase{"ChangePrecision",
                   7,
