@@ -112,7 +112,20 @@ void PaintPushButton(PaintSession& paint, HWND hwnd, const ButtonView& view) {
         DrawBox(g, client, PushBorder(view), m.Line());
     }
 
+    ButtonImage image = CurrentImage(view);
+    SIZE imageSize = ImageSizeOf(image, m);
+    MnemonicText text = ParseMnemonic(WindowText(hwnd));
+    Gdiplus::Font font = UiFont(paint.Dpi());
+    float textWidth = text.display.empty() ? 0.0f : MeasureText(g, font, text.display).Width;
+
     PushMetrics pm = PushMetricsFor(m);
+    int needed = 2 * pm.padX + imageSize.cx + (imageSize.cx > 0 && textWidth > 0 ? pm.gap : 0) +
+                 static_cast<int>(textWidth + 0.5f) + (look.dropArrow ? pm.arrowWidth : 0);
+    if (needed > client.Width) {
+        // A tight button keeps as much of its content as it can: thinner margins, a smaller gap.
+        pm.padX = m.Line() + m.Px(2);
+        pm.gap = m.Px(3);
+    }
     Gdiplus::Rect content(client.X + pm.padX, client.Y, client.Width - 2 * pm.padX, client.Height);
     if (look.dropArrow) {
         content.Width -= pm.arrowWidth;
@@ -126,11 +139,6 @@ void PaintPushButton(PaintSession& paint, HWND hwnd, const ButtonView& view) {
             arrowColour);
     }
 
-    ButtonImage image = CurrentImage(view);
-    SIZE imageSize = ImageSizeOf(image, m);
-    MnemonicText text = ParseMnemonic(WindowText(hwnd));
-    Gdiplus::Font font = UiFont(paint.Dpi());
-    float textWidth = text.display.empty() ? 0.0f : MeasureText(g, font, text.display).Width;
     int gap = (imageSize.cx > 0 && textWidth > 0) ? pm.gap : 0;
     int total = imageSize.cx + gap + static_cast<int>(textWidth + 0.5f);
     int x = content.X + (content.Width - total) / 2;
@@ -138,6 +146,9 @@ void PaintPushButton(PaintSession& paint, HWND hwnd, const ButtonView& view) {
         x = content.X;
     } else if (look.textAlign == ButtonTextAlign::Right) {
         x = content.GetRight() - total;
+    }
+    if (total > content.Width) {
+        x = content.X;  // too wide: the image stays whole and the end of the text is clipped
     }
     if (imageSize.cx > 0) {
         int y = client.Y + (client.Height - imageSize.cy) / 2;

@@ -20,8 +20,6 @@ namespace travik::controls {
 
 namespace {
 
-constexpr int kTextId = 0xFFFF;
-constexpr DWORD kNoPrefix = 0x0080;  // SS_NOPREFIX
 constexpr const wchar_t* kPropertyName = L"travik.messagebox";
 
 // --- The box's record -------------------------------------------------------------------------------------------
@@ -38,6 +36,8 @@ struct MessageBoxRecord {
     std::vector<BoxButton> buttons;
     std::vector<DialogItemTemplate> items;
     Gdiplus::Rect iconRect;
+    Gdiplus::Rect textRect;
+    int barTop = 0;  // where the button bar begins
 };
 
 std::vector<BoxButton> ButtonsOf(UINT type) {
@@ -152,10 +152,10 @@ void LayOut(HWND dialog, MessageBoxRecord& box) {
 
     box.iconRect = Gdiplus::Rect(margin, margin + (contentHeight - iconSize) / 2, iconSize, iconSize);
     int textX = margin + iconSize + iconGap;
-    MoveWindow(GetDlgItem(dialog, kTextId), textX, margin + (contentHeight - textHeight) / 2, textWidth, textHeight,
-               TRUE);
+    box.textRect = Gdiplus::Rect(textX, margin + (contentHeight - textHeight) / 2, textWidth, textHeight);
     int buttonX = clientWidth - margin - buttonsWidth;
     int buttonY = clientHeight - m.Px(14) - buttonHeight;
+    box.barTop = buttonY - m.Px(14);
     for (const BoxButton& button : box.buttons) {
         MoveWindow(GetDlgItem(dialog, button.id), buttonX, buttonY, buttonWidth, buttonHeight, TRUE);
         buttonX += buttonWidth + buttonGap;
@@ -182,10 +182,25 @@ INT_PTR MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
                 return FALSE;
             }
             PaintSession paint(dialog);
-            FillBox(paint.Graphics(), paint.Client(), colors::kDialogFace);
+            Gdiplus::Graphics& g = paint.Graphics();
+            Gdiplus::Rect client = paint.Client();
+            // The message on white, the buttons on the dialog face below it.
+            FillBox(g, client, colors::kFieldFace);
+            FillBox(g, {0, box->barTop, client.Width, client.Height - box->barTop}, colors::kDialogFace);
+            FillBox(g, {0, box->barTop, client.Width, paint.Sizes().Line()}, colors::kGroupLine);
             if (box->icon != 0) {
-                DrawMessageIcon(paint.Graphics(), box->iconRect, box->icon);
+                DrawMessageIcon(g, box->iconRect, box->icon);
             }
+            TextLayout layout;
+            layout.vertical = Align::Near;
+            layout.wrap = Wrap::Words;
+            MnemonicText text;
+            text.display = box->text;  // a message is plain text: "&" is an ampersand
+            const Gdiplus::Rect& r = box->textRect;
+            DrawControlText(g, UiFont(paint.Dpi()), text,
+                            Gdiplus::RectF(static_cast<float>(r.X), static_cast<float>(r.Y),
+                                           static_cast<float>(r.Width), static_cast<float>(r.Height)),
+                            layout);
             return TRUE;
         }
         case WM_COMMAND: {
@@ -232,7 +247,6 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     box.caption = caption != nullptr ? caption : L"Error";
     box.icon = IconOf(type);
     box.buttons = ButtonsOf(type);
-    box.items.push_back({kTextId, kStaticClass, box.text, 0, 0, 1, 1, WS_CHILD | WS_VISIBLE | SS_LEFT | kNoPrefix});
     bool first = true;
     for (const BoxButton& button : box.buttons) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
