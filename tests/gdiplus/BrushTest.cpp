@@ -110,6 +110,27 @@ TEST_F(BrushTest, PathGradientSurroundColoursGoFromTheFirstPointAndTheLastFillsT
     EXPECT_EQ(brush.SetSurroundColors(colors.data(), &tooMany), InvalidParameter);
 }
 
+TEST_F(BrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
+    // The right edge at x = 49.75 leaves column 50 a quarter covered with its centre just outside the path: the
+    // gradient carried past the boundary there overshoots 255 in red and must clamp, not wrap.
+    Canvas canvas(60, 60);
+    PointF square[] = {{10, 10}, {49.75f, 10}, {49.75f, 49.75f}, {10, 49.75f}};
+    GraphicsPath path;
+    path.AddPolygon(square, 4);
+    PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(0xFF000000));
+    Color surround[] = {Color(0xFFFF0000)};
+    INT count = 1;
+    ASSERT_EQ(brush.SetSurroundColors(surround, &count), Ok);
+    ASSERT_EQ(canvas.graphics.FillPath(&brush, &path), Ok);
+    for (int y = 20; y < 40; y += 5) {
+        Color c(canvas.At(50, y));
+        EXPECT_NEAR(c.GetA(), 64, 12) << "row " << y;
+        EXPECT_GE(c.GetR(), 235) << "row " << y;
+        EXPECT_TRUE(ColorNear(canvas.At(49, y), 0xFFF80000, 8)) << "row " << y;
+    }
+}
+
 TEST_F(BrushTest, TranslucentPathGradientBlendsWithWhatIsBelow) {
     Canvas canvas(30, 30);
     canvas.graphics.Clear(Color(0xFFFFFFFF));

@@ -111,23 +111,27 @@ void ShadeShort(std::uint32_t* out, int count, const std::uint32_t (&start)[4], 
     }
 }
 
-// Long spans go eight pixels at a time in signed 16-bit lanes (9.7 fixed point), which every SIMD unit adds,
-// multiplies, and clamps natively. The rounded steps drift by at most a quarter of a unit over this many pixels,
-// after which the start is taken again from the exact plane.
+// Long spans go eight pixels at a time in 16-bit lanes, which every SIMD unit adds, multiplies and clamps
+// natively. A lane holds a channel less 128 in signed 9.7 fixed point, so that it reaches from -128 to 384 and
+// the slight overshoot of the grown rim clamps correctly; the lanes add with unsigned (wrapping) arithmetic and
+// clamp as signed. The rounded steps drift by at most a quarter of a unit over this many pixels, after which the
+// start is taken again from the exact plane.
 constexpr int kAnchorPixels = 64;
 constexpr int kShortSpan = 8;
-// Values within this many units of 0..255 fit the 9.7 lanes; spans that reach further take the scalar path.
-constexpr std::int32_t kLaneLow = -200 << 16;
-constexpr std::int32_t kLaneHigh = 455 << 16;
+// Spans whose ends reach beyond this take the scalar path.
+constexpr std::int32_t kLaneLow = -120 << 16;
+constexpr std::int32_t kLaneHigh = 375 << 16;
 
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 
-inline U16x8 ToChannel(I16x8 v) {
-    constexpr std::int16_t kTop = 255 << 7;
-    v = v > 0 ? v : 0;
-    v = v < kTop ? v : kTop;
-    return U16x8(v) >> 7;
+inline U16x8 ToChannel(U16x8 lanes) {
+    constexpr std::int16_t kLow = -(128 << 7);
+    constexpr std::int16_t kHigh = (128 << 7) - 1;
+    I16x8 v = I16x8(lanes);
+    v = v > kLow ? v : kLow;
+    v = v < kHigh ? v : kHigh;
+    return U16x8(v + std::int16_t(128 << 7)) >> 7;
 }
 
 inline U16x8 Premultiply8(U16x8 c, U16x8 a) {
@@ -140,7 +144,7 @@ struct Block {
     U16x8 high;  // pixels 4 to 7
 };
 
-inline Block Pack(I16x8 va, I16x8 vr, I16x8 vg, I16x8 vb) {
+inline Block Pack(U16x8 va, U16x8 vr, U16x8 vg, U16x8 vb) {
     U16x8 a = ToChannel(va);
     U16x8 ar = (a << 8) | Premultiply8(ToChannel(vr), a);
     U16x8 gb = (Premultiply8(ToChannel(vg), a) << 8) | Premultiply8(ToChannel(vb), a);
@@ -149,22 +153,22 @@ inline Block Pack(I16x8 va, I16x8 vr, I16x8 vg, I16x8 vb) {
 }
 
 void ShadeLong(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
-    static constexpr I16x8 kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
-    auto lane = [](std::uint32_t v) { return std::int16_t(static_cast<std::int32_t>(v) >> 9); };
-    auto laneStep = [](std::uint32_t v) { return std::int16_t(static_cast<std::int32_t>(v + 0x100) >> 9); };
-    const std::int16_t sa = laneStep(step[0]), sr = laneStep(step[1]), sg = laneStep(step[2]), sb = laneStep(step[3]);
-    I16x8 va = lane(start[0]) + sa * kLanes;
-    I16x8 vr = lane(start[1]) + sr * kLanes;
-    I16x8 vg = lane(start[2]) + sg * kLanes;
-    I16x8 vb = lane(start[3]) + sb * kLanes;
+    static constexpr U16x8 kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    auto lane = [](std::uint32_t v) { return std::uint16_t((static_cast<std::int32_t>(v) - (128 << 16)) >> 9); };
+    auto laneStep = [](std::uint32_t v) { return std::uint16_t(static_cast<std::int32_t>(v + 0x100) >> 9); };
+    const std::uint16_t sa = laneStep(step[0]), sr = laneStep(step[1]), sg = laneStep(step[2]), sb = laneStep(step[3]);
+    U16x8 va = lane(start[0]) + sa * kLanes;
+    U16x8 vr = lane(start[1]) + sr * kLanes;
+    U16x8 vg = lane(start[2]) + sg * kLanes;
+    U16x8 vb = lane(start[3]) + sb * kLanes;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         Block block = Pack(va, vr, vg, vb);
         std::memcpy(out + i, &block, sizeof block);
-        va += std::int16_t(sa * 8);
-        vr += std::int16_t(sr * 8);
-        vg += std::int16_t(sg * 8);
-        vb += std::int16_t(sb * 8);
+        va += std::uint16_t(sa * 8);
+        vr += std::uint16_t(sr * 8);
+        vg += std::uint16_t(sg * 8);
+        vb += std::uint16_t(sb * 8);
     }
     if (i < count) {
         std::uint32_t tail[8];
