@@ -18,8 +18,9 @@ IMPLEMENT_DYNAMIC(CWinAppEx, CWinApp)
 
 namespace {
 
-// The application object registers itself here when it is constructed; this is the program's only framework
-// state.
+// The application object registers itself here when it is constructed. Besides the class names that
+// AfxRegisterWndClass hands out, this is the framework's only state: windows find their objects through a
+// window property, and temporary objects belong to their windows.
 CWinApp* g_pApplication = nullptr;
 
 // The name the program was started with, as the default application name.

@@ -112,6 +112,10 @@ const MessageCase kMessageCases[] = {
     {"command without a handler", WM_COMMAND, MAKEWPARAM(1014, BN_CLICKED), 0, nullptr, -1},
 };
 
+void PrintTo(const MessageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MessageMapDispatch : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(MessageMapDispatch, ReachesTheRightHandler) {
@@ -140,6 +144,10 @@ struct NotifyCase {
     const char* expectedLog;
     LRESULT expectedResult;
 };
+
+void PrintTo(const NotifyCase& c, std::ostream* os) {
+    *os << "code " << c.code << ", id " << c.id;
+}
 
 class NotifyDispatch : public ::testing::TestWithParam<NotifyCase> {};
 

@@ -52,6 +52,10 @@ const FormatCase kFormatCases[] = {
     {"scientific", [] { return Formatted(L"%.3e", 12345.678); }, L"1.235e+04"},
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StringFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(StringFormat, MatchesTheWideConventions) {
