@@ -1,3 +1,8 @@
+// Brushes: solid colours, linear gradients (direction from a rectangle and an angle, blends and preset colours)
+// and path gradients (boundary, centre and surround colours).
+//
+// Sections: Brush; SolidBrush; LinearGradientBrush; PathGradientBrush.
+
 #include "Brush.h"
 
 #include "GraphicsPath.h"

@@ -1,3 +1,7 @@
+// Font families resolved through the layer's cache, and fonts with their sizes in pixels and line heights.
+//
+// Sections: FontFamily; Font.
+
 #include "Font.h"
 
 #include "Graphics.h"

@@ -1,3 +1,5 @@
+// Bitmaps over Cairo surfaces, and the surfaces and contexts behind bitmaps and graphics.
+
 #include "GdiplusInterop.h"
 
 #include "internal/GraphicsState.h"

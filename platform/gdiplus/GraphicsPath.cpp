@@ -1,3 +1,5 @@
+// Paths: figures of lines and cubic Béziers, arcs turned into Béziers, closed shapes, bounds and hit tests.
+
 #include "GraphicsPath.h"
 
 #include "internal/CairoPath.h"

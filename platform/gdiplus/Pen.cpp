@@ -1,3 +1,5 @@
+// Pens: colour, width, dashes, alignment, caps and joins, validated as they are set.
+
 #include "Pen.h"
 
 #include "Brush.h"

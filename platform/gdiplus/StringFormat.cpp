@@ -1,3 +1,5 @@
+// String formats: flags, alignments and trimming, validated as they are set.
+
 #include "StringFormat.h"
 
 #include "internal/Context.h"

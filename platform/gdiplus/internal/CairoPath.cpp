@@ -1,3 +1,5 @@
+// Paths onto Cairo, and fills and strokes with the layer's brushes and pens.
+
 #include "CairoPath.h"
 
 #include "GraphicsState.h"

@@ -1,3 +1,5 @@
+// The layer's context: startup and shutdown, family and face caches, Pango contexts, UTF-8 conversion.
+
 #include "Context.h"
 
 #include "Font.h"

@@ -1,3 +1,5 @@
+// Family names resolved through fontconfig: installed families, metric-compatible aliases, substitutes.
+
 #include "FontResolver.h"
 
 #include <fontconfig/fontconfig.h>

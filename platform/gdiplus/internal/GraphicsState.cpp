@@ -1,3 +1,5 @@
+// The Cairo context behind a Graphics: its matrices and the clip laid from the device context and SetClip.
+
 #include "GraphicsState.h"
 
 namespace Gdiplus::detail {

@@ -1,3 +1,5 @@
+// Text laid out with Pango in a rectangle: wrapping, visible lines, fitted characters, alignment.
+
 #include "TextLayout.h"
 
 #include <algorithm>
