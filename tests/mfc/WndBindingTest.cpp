@@ -116,6 +116,35 @@ TEST_F(WndBinding, SubclassingAWindowThatHasATemporaryObjectKeepsTheChain) {
     DestroyWindow(hWnd);
 }
 
+// A window whose own procedure binds a permanent object to it while a temporary object is still dispatching the
+// message: the temporary must outlive that dispatch (ASan sees a use after free otherwise).
+constexpr UINT kAdopt = WM_APP + 0x200;
+constexpr const wchar_t* kAdopterProperty = L"MfcTest.Adopter";
+
+LRESULT AdoptingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kAdopt) {
+        auto* adopter = static_cast<CWnd*>(GetPropW(hWnd, kAdopterProperty));
+        return adopter && adopter->SubclassWindow(hWnd);
+    }
+    return MfcTest::PlainProc(hWnd, message, wParam, lParam);
+}
+
+TEST_F(WndBinding, PermanentObjectCanReplaceATemporaryOneInTheMiddleOfItsDispatch) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &AdoptingProc;
+    wc.lpszClassName = L"MfcTestAdopting";
+    ASSERT_NE(RegisterClassW(&wc), 0);
+    const HWND hWnd =
+        CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(CWnd::FromHandle(hWnd), nullptr);
+    CAddingWnd adopter;
+    SetPropW(hWnd, kAdopterProperty, &adopter);
+    EXPECT_EQ(SendMessageW(hWnd, kAdopt, 0, 0), TRUE);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &adopter);
+    EXPECT_EQ(SendMessageW(hWnd, kAddOne, 4, 0), 1005);
+    EXPECT_EQ(SendMessageW(hWnd, kSwallow, 0, 0), 7);
+}
+
 // A handler that sends a message to its own window and then calls Default must still pass on its own message.
 TEST_F(WndBinding, CurrentMessageSurvivesReentrantDispatch) {
     const HWND hWnd = CreatePlain();
