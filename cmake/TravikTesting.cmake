@@ -14,6 +14,7 @@ function(travik_add_test)
     travik_warnings(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${T_NAME}
+        TEST_PREFIX "${T_NAME}."
         PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60)
