@@ -34,6 +34,17 @@ std::wstring WindowTextOf(HWND hwnd) {
     return buffer;
 }
 
+// The texts of a window's descendants, each in brackets, in z-order and depth first.
+void AppendChildTexts(HWND parent, std::wstring& line) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring text = WindowTextOf(child);
+        if (!text.empty()) {
+            line += L" [" + text + L"]";
+        }
+        AppendChildTexts(child, line);
+    }
+}
+
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) {
@@ -160,12 +171,7 @@ void TourLog::OtherWindows(HWND dialog) {
             continue;
         }
         std::wstring line = L"  window \"" + WindowTextOf(hwnd) + L"\":";
-        for (HWND child = GetWindow(hwnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-            const std::wstring text = WindowTextOf(child);
-            if (!text.empty()) {
-                line += L" [" + text + L"]";
-            }
-        }
+        AppendChildTexts(hwnd, line);
         Line(line);
     }
 }

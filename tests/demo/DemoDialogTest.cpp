@@ -11,6 +11,7 @@
 #include "TravikApp.h"
 #include "TravikDlg.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -553,21 +555,69 @@ TEST_F(DemoDialogTest, PrecisionCyclesOneThreeOneAndLeavesThePositionText) {
     RunDialog();
 }
 
+// The pixels of a screen rectangle of the composed headless screen.
+std::vector<std::uint32_t> ScreenPixels(Backend::HeadlessDriver& driver, const RECT& rc) {
+    Backend::SurfacePtr screen = driver.composeScreen();
+    cairo_surface_flush(screen.get());
+    const unsigned char* data = cairo_image_surface_get_data(screen.get());
+    const int stride = cairo_image_surface_get_stride(screen.get());
+    std::vector<std::uint32_t> pixels;
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        pixels.insert(pixels.end(), row + rc.left, row + rc.right);
+    }
+    return pixels;
+}
+
+// A window that opens the message box the dialog should show, for comparison: the box draws its text itself,
+// so the text is compared as pixels.
+constexpr UINT kShowReferenceBox = WM_APP + 1;
+LRESULT CALLBACK ReferenceBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kShowReferenceBox) {
+        MessageBox(reinterpret_cast<HWND>(wParam), L"Wrong parameters in slTest.SetInitVals(-0.0002, 0.0002, -1, 0)",
+                   L"std::invalid_argument", MB_ICONERROR);
+        return 0;
+    }
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
 TEST_F(DemoDialogTest, BadParamsShowsTheErrorAndLeavesTheTestSlider) {
+    WNDCLASS wc = {};
+    wc.lpfnWndProc = &ReferenceBoxProc;
+    wc.lpszClassName = L"TravikReferenceBox";
+    RegisterClass(&wc);
+    HWND reference = CreateWindowEx(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(reference, nullptr);
+
+    auto shown = std::make_shared<std::vector<std::uint32_t>>();
+    auto where = std::make_shared<RECT>();
     Step([this] { Click(IDC_BAD_PARAMS); });
-    Step([this] {
+    Step([this, shown, where] {
         HWND box = OtherTopLevel();
         ASSERT_NE(box, nullptr) << "no message box";
         EXPECT_EQ(TravikDemo::TextOf(box), L"std::invalid_argument");
-        EXPECT_NE(FindChildByText(box, L"Wrong parameters in slTest.SetInitVals(-0.0002, 0.0002, -1, 0)"), nullptr);
+        *where = ScreenRectOf(box);
+        *shown = ScreenPixels(session.driver(), *where);
         EXPECT_EQ(dialog->slTest.m_dMin, -1.0);
         EXPECT_EQ(dialog->slTest.m_dMax, 1.0);
         EXPECT_EQ(dialog->slTest.m_nPrecision, 6);
         EXPECT_EQ(dialog->slTest.GetPos(), -0.567894);
         ClickInOtherTopLevel(L"OK");
     });
-    Step([this] { EXPECT_EQ(OtherTopLevel(), nullptr); });
+    Step([this, reference] {
+        EXPECT_EQ(OtherTopLevel(), nullptr);
+        PostMessage(reference, kShowReferenceBox, reinterpret_cast<WPARAM>(dialog->GetSafeHwnd()), 0);
+    });
+    Step([this, shown, where] {
+        HWND box = OtherTopLevel();
+        ASSERT_NE(box, nullptr) << "no reference box";
+        EXPECT_EQ(ScreenRectOf(box).right - ScreenRectOf(box).left, where->right - where->left);
+        EXPECT_TRUE(ScreenPixels(session.driver(), *where) == *shown)
+            << "the box does not show the text, caption and icon asked for";
+        ClickInOtherTopLevel(L"OK");
+    });
     RunDialog();
+    DestroyWindow(reference);
 }
 
 // --- The application's whole life -------------------------------------------------------------------------------
