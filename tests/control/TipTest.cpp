@@ -125,11 +125,13 @@ TEST_F(SliderTipTest, DraggingMovesOnlyThePointerAndTheValueLine) {
     const RECT placed = ScreenRect(s.m_pTipWnd->m_hWnd);
     MoveTo(s, ThumbCentre(s));
     Press();
+    ASSERT_EQ(s.m_nState, CTravikCtrl::StatePressed);
     for (int x : {20, 90, 160, 250, 330, 400}) {
         MoveTo(s, POINT{x, 20});
         ASSERT_NE(s.m_pTipWnd, nullptr);
         const RECT now = ScreenRect(s.m_pTipWnd->m_hWnd);
         EXPECT_TRUE(::EqualRect(&now, &placed)) << "x " << x;
+        EXPECT_EQ(s.m_pTipWnd->m_strValue, s.m_strValue);
         EXPECT_FLOAT_EQ(s.m_pTipWnd->m_ptPointer.X, PointerX(s));
         // The pointer holds an unrounded value; the tip shows it rounded.
         EXPECT_EQ(s.m_pTipWnd->m_strValue, s.FormatValue(Rounding::ToPrecision, s.m_dValue));
