@@ -49,6 +49,9 @@ struct ButtonAppearance {
 
 // --- Statics --------------------------------------------------------------------------------------------------
 constexpr UINT STM_GETICON = 0x0171;
+// Sent by a static to its parent before it paints: wParam the paint's HDC, lParam the static. A parent that
+// returns a brush has the static's background filled with it; 0 keeps the look's face.
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
 
 // --- Trackbars --------------------------------------------------------------------------------------------------
 constexpr UINT TBM_SETRANGEMIN = WM_USER + 7;

@@ -22,6 +22,7 @@ public:
     PaintSession& operator=(const PaintSession&) = delete;
 
     Gdiplus::Graphics& Graphics() { return *graphics_; }
+    HDC Context() const { return dc_; }
     // The client area in client coordinates.
     Gdiplus::Rect Client() const { return client_; }
     float Dpi() const { return dpi_; }

@@ -8,6 +8,7 @@
 #include "DialogState.h"
 #include "StandardClasses.h"
 
+#include "ControlMessages.h"
 #include "ControlPaint.h"
 #include "WindowState.h"
 #include "WinUser.h"
@@ -26,7 +27,7 @@ DialogState* DialogStateOf(HWND dialog) {
 namespace {
 
 bool AnswersDirectly(UINT message) {
-    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON;
+    return message == WM_INITDIALOG || message == WM_QUERYDRAGICON || message == WM_CTLCOLORSTATIC;
 }
 
 bool IsPushButton(HWND control) {
@@ -125,6 +126,7 @@ LRESULT DefaultDialogMessage(HWND dialog, DialogState* state, UINT message, WPAR
             PostCancel(dialog);
             return 0;
         case WM_COMMAND:
+        case WM_CTLCOLORSTATIC:
             return 0;
         case DM_GETDEFID:
             return GetDefaultId(dialog, *state);

@@ -7,6 +7,7 @@
 #include "ModalLoop.h"
 #include "StandardClasses.h"
 
+#include "ControlMessages.h"
 #include "ControlPaint.h"
 #include "ControlsTheme.h"
 #include "DialogUnits.h"
@@ -21,6 +22,8 @@ namespace travik::controls {
 namespace {
 
 constexpr const wchar_t* kPropertyName = L"travik.messagebox";
+constexpr int kTextId = 0xFFFF;
+constexpr DWORD kNoPrefix = 0x0080;  // SS_NOPREFIX: a message is plain text, "&" is an ampersand
 
 // --- The box's record -------------------------------------------------------------------------------------------
 
@@ -37,7 +40,8 @@ struct MessageBoxRecord {
     std::vector<DialogItemTemplate> items;
     Gdiplus::Rect iconRect;
     Gdiplus::Rect textRect;
-    int barTop = 0;  // where the button bar begins
+    int barTop = 0;             // where the button bar begins
+    HBRUSH textFace = nullptr;  // the white behind the message's static
 };
 
 std::vector<BoxButton> ButtonsOf(UINT type) {
@@ -153,6 +157,7 @@ void LayOut(HWND dialog, MessageBoxRecord& box) {
     box.iconRect = Gdiplus::Rect(margin, margin + (contentHeight - iconSize) / 2, iconSize, iconSize);
     int textX = margin + iconSize + iconGap;
     box.textRect = Gdiplus::Rect(textX, margin + (contentHeight - textHeight) / 2, textWidth, textHeight);
+    MoveWindow(GetDlgItem(dialog, kTextId), box.textRect.X, box.textRect.Y, textWidth, textHeight, TRUE);
     int buttonX = clientWidth - margin - buttonsWidth;
     int buttonY = clientHeight - m.Px(14) - buttonHeight;
     box.barTop = buttonY - m.Px(14);
@@ -191,17 +196,11 @@ INT_PTR MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
             if (box->icon != 0) {
                 DrawMessageIcon(g, box->iconRect, box->icon);
             }
-            TextLayout layout;
-            layout.vertical = Align::Near;
-            layout.wrap = Wrap::Words;
-            MnemonicText text;
-            text.display = box->text;  // a message is plain text: "&" is an ampersand
-            const Gdiplus::Rect& r = box->textRect;
-            DrawControlText(g, UiFont(paint.Dpi()), text,
-                            Gdiplus::RectF(static_cast<float>(r.X), static_cast<float>(r.Y),
-                                           static_cast<float>(r.Width), static_cast<float>(r.Height)),
-                            layout);
             return TRUE;
+        }
+        case WM_CTLCOLORSTATIC: {
+            MessageBoxRecord* box = RecordOf(dialog);
+            return box != nullptr ? reinterpret_cast<INT_PTR>(box->textFace) : 0;
         }
         case WM_COMMAND: {
             MessageBoxRecord* box = RecordOf(dialog);
@@ -247,6 +246,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     box.caption = caption != nullptr ? caption : L"Error";
     box.icon = IconOf(type);
     box.buttons = ButtonsOf(type);
+    box.items.push_back({kTextId, kStaticClass, box.text, 0, 0, 1, 1, WS_CHILD | WS_VISIBLE | SS_LEFT | kNoPrefix});
     bool first = true;
     for (const BoxButton& button : box.buttons) {
         DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (first ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -261,6 +261,8 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     dialog.fontFace = kUiFontFace;
     dialog.pointSize = static_cast<WORD>(kUiFontPoints);
     dialog.items = box.items;
+    box.textFace = CreateSolidBrush(RGB(255, 255, 255));
     INT_PTR result = DialogBoxIndirectParamW(nullptr, &dialog, owner, MessageBoxProc, reinterpret_cast<LPARAM>(&box));
+    DeleteObject(box.textFace);
     return result > 0 ? static_cast<int>(result) : 0;
 }

@@ -79,7 +79,18 @@ void PaintStatic(HWND hwnd, const StaticState& state) {
     Gdiplus::Rect client = paint.Client();
     DWORD style = StyleOf(hwnd);
     bool bordered = (style & WS_BORDER) != 0;
-    FillBox(g, client, bordered ? colors::kFieldFace : colors::kDialogFace);
+    HWND parent = GetParent(hwnd);
+    auto brush =
+        parent != nullptr
+            ? reinterpret_cast<HBRUSH>(SendMessageW(
+                  parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(paint.Context()), reinterpret_cast<LPARAM>(hwnd)))
+            : nullptr;
+    if (brush != nullptr) {
+        RECT rc{client.X, client.Y, client.GetRight(), client.GetBottom()};
+        FillRect(paint.Context(), &rc, brush);
+    } else {
+        FillBox(g, client, bordered ? colors::kFieldFace : colors::kDialogFace);
+    }
     int inset = 0;
     if (DrawsOwnBorder(hwnd)) {
         DrawBox(g, client, colors::kBorder, m.Line());
