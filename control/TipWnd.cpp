@@ -26,6 +26,16 @@ constexpr Gdiplus::ARGB kKeyColourArgb = 0xFFF0FFFF;
 constexpr Gdiplus::ARGB kBalloonFill = 0xFFFFFFE0;
 constexpr Gdiplus::ARGB kBlack = 0xFF000000;
 
+// A measured length rounded up to whole pixels. Measurements are finite and far below the limit; the guard keeps
+// the conversion defined whatever the text layout reports.
+int WholePixels(float f) {
+    constexpr float kLimit = 1.0e8f;
+    if (!(f > 0.0f)) {
+        return 0;
+    }
+    return f < kLimit ? static_cast<int>(std::ceil(f)) : static_cast<int>(kLimit);
+}
+
 bool StandsOnOneLine(Gdiplus::Status status, INT nFitted, INT nLines, const std::wstring& strText) {
     return status == Gdiplus::Ok && nLines == 1 && nFitted >= static_cast<INT>(strText.size());
 }
@@ -106,8 +116,8 @@ Gdiplus::SizeF CTipWnd::MeasureTip(Gdiplus::Graphics& g, const std::wstring& str
 
 RECT CTipWnd::ComputePlacement(const std::wstring& strText, int nLines, const RECT& rcAnchor, Gdiplus::Graphics& g) {
     const Gdiplus::SizeF measured = MeasureTip(g, strText, nLines, static_cast<float>(rcAnchor.right - rcAnchor.left));
-    const int w = static_cast<int>(std::ceil(measured.Width + 0.5f));
-    const int h = static_cast<int>(std::ceil(measured.Height + 0.5f));
+    const int w = WholePixels(measured.Width + 0.5f);
+    const int h = WholePixels(measured.Height + 0.5f);
 
     RECT rcWork{0, 0, 0, 0};
     ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0);
