@@ -80,7 +80,7 @@ enum class EventType {
     KeyDown,          // virtualKey, repeat, character
     KeyUp,            // virtualKey
     CloseRequested,   // surface: the user asked the native side to close it
-    Exposed,          // surface, rect (surface coordinates): present this part again
+    Exposed,          // surface, rect (surface coordinates): the window system repaints this part and presents it
     FocusChanged,     // surface, focused: the native side moved the keyboard focus to or from the surface on its
                       // own (a driver need not report what activate() asked for; the window system ignores
                       // reports that match its own state)
@@ -163,6 +163,10 @@ public:
     // makes the native order match. setTopmost keeps a surface above other programs' windows too.
     virtual void restack(std::span<const SurfaceId> topToBottom) = 0;
     virtual void setTopmost(SurfaceId surface, bool topmost) = 0;
+    // Brings a shown surface above every other one of its band (topmost or not), other programs' windows
+    // included: the window system put it on top (HWND_TOP, HWND_TOPMOST, activation), also when its own order did
+    // not change. A restack with the new order follows.
+    virtual void raise(SurfaceId surface) { static_cast<void>(surface); }
     // Gives the surface the native keyboard focus (when it accepts focus).
     virtual void activate(SurfaceId surface) = 0;
 

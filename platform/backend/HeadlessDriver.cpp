@@ -42,6 +42,14 @@ std::uint32_t over(std::uint32_t src, std::uint32_t dst) {
     return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+// A premultiplied pixel seen through a surface's opacity.
+std::uint32_t withOpacity(std::uint32_t p, std::uint8_t opacity) {
+    if (opacity == 255)
+        return p;
+    auto scale = [opacity](std::uint32_t c) { return (c * opacity + 127) / 255; };
+    return (scale(p >> 24) << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) | scale(p & 0xFF);
+}
+
 bool keyedOut(std::uint32_t premultiplied, const ShapeDesc& shape) {
     return shape.colourKey && (premultiplied >> 24) == 0xFF &&
            (premultiplied & 0xFFFFFF) == (*shape.colourKey & 0xFFFFFF);
@@ -344,6 +352,11 @@ void HeadlessDriver::setTopmost(SurfaceId surface, bool topmost) {
         s->topmost = topmost;
 }
 
+void HeadlessDriver::raise(SurfaceId surface) {
+    if (find(surface) != nullptr)
+        raiseToTop(surface);
+}
+
 void HeadlessDriver::activate(SurfaceId surface) {
     const SurfaceState* s = find(surface);
     if (s != nullptr && s->acceptsFocus && s->visible)
@@ -392,7 +405,7 @@ std::uint32_t HeadlessDriver::pixel(Point position) const {
             continue;
         std::uint32_t p = pixelAt(s.pixels.get(), x, y);
         if (!keyedOut(p, s.shape))
-            colour = over(p, colour);
+            colour = over(withOpacity(p, s.shape.opacity), colour);
     }
     return unpremultiply(colour);
 }
@@ -433,7 +446,7 @@ SurfacePtr HeadlessDriver::composeScreen() const {
         cairo_rectangle(cr, s.rect.x, s.rect.y, s.rect.width, s.rect.height);
         cairo_clip(cr);
         cairo_set_source_surface(cr, source, s.rect.x, s.rect.y);
-        cairo_paint(cr);
+        cairo_paint_with_alpha(cr, s.shape.opacity / 255.0);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

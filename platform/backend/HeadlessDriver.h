@@ -125,6 +125,7 @@ public:
     void setShape(SurfaceId surface, const ShapeDesc& shape) override;
     void restack(std::span<const SurfaceId> topToBottom) override;
     void setTopmost(SurfaceId surface, bool topmost) override;
+    void raise(SurfaceId surface) override;
     void activate(SurfaceId surface) override;
     void present(SurfaceId surface, cairo_surface_t* backingStore, std::span<const Rect> dirty) override;
     void grabPointer(SurfaceId surface, std::optional<Rect> confine) override;

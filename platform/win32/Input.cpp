@@ -416,10 +416,12 @@ void CookSystemEvent(const Backend::Event& e, std::vector<MSG>& out) {
                 out.push_back(Message(top, WM_SYSCOMMAND, SC_CLOSE, 0, e));
             break;
         case Backend::EventType::Exposed:
+            // As on the original system, an exposed part is painted again: its WM_PAINT also tells a waiting
+            // loop that the window is on the screen now.
             if (top != nullptr) {
                 cairo_rectangle_int_t r{e.rect.x, e.rect.y, std::max(0, e.rect.width), std::max(0, e.rect.height)};
                 RegionPtr region(cairo_region_create_rectangle(&r));
-                Present(top, region.get());
+                Invalidate(top, region.get(), false, ChildRule::All);
             }
             break;
         case Backend::EventType::FocusChanged:
@@ -438,6 +440,9 @@ void CookSystemEvent(const Backend::Event& e, std::vector<MSG>& out) {
                 SetMinimized(top, e.iconic, true);
             break;
         case Backend::EventType::DisplayLost:
+            // Every loop ends, with the exit code of a failure unless the program was already quitting.
+            if (!ws.quitPending)
+                ws.quitCode = 1;
             ws.starved = true;
             ws.quitPending = true;
             break;

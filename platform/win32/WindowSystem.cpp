@@ -145,9 +145,6 @@ void WindowSystem::onEvent(const Backend::Event& event) {
             entry.event.virtualKey = generic;
             break;
         }
-        case Backend::EventType::DisplayLost:
-            starved = true;
-            break;
         default:
             break;
     }

@@ -13,6 +13,10 @@
 //
 // or, for the headless driver, lets a Win32::HeadlessSession (HeadlessSession.h) do both.
 //
+// When the driver can deliver nothing more, every loop ends as though WM_QUIT had been posted, instead of waiting
+// forever: with exit code 0 when a headless driver has no script (or its script is used up), with exit code 1
+// when the native display was lost.
+//
 // The window system belongs to the one user-interface thread; nothing here is thread-safe.
 
 #include "Backend.h"

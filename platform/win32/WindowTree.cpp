@@ -162,6 +162,9 @@ void PlaceInStack(HWND hwnd, HWND insertAfter) {
     }
     if (topLevel) {
         NormaliseStack();
+        bool onTop = insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST || insertAfter == HWND_NOTOPMOST;
+        if (onTop && w->surface != 0 && w->nativeShown)
+            ws.driver().raise(w->surface);
         SyncStack();
     }
 }

@@ -78,6 +78,19 @@ TEST_F(MessagesTest, ABlockingLoopWithNothingToWaitForEnds) {
     EXPECT_EQ(msg.message, WM_QUIT);
 }
 
+TEST_F(MessagesTest, ALostDisplayEndsEveryLoopWithAFailureCode) {
+    HWND a = topLevel({0, 0, 50, 50}, RGB(0, 0, 0));
+    PostMessageW(a, WM_APP, 0, 0);
+    session.driver().loseDisplay();
+    MSG msg;
+    ASSERT_EQ(GetMessageW(&msg, nullptr, 0, 0), TRUE);
+    EXPECT_EQ(msg.message, WM_APP) << "what was queued before still comes";
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(msg.wParam, 1u);
+    EXPECT_EQ(GetMessageW(&msg, nullptr, 0, 0), FALSE) << "an outer loop ends too";
+    EXPECT_EQ(msg.wParam, 1u);
+}
+
 TEST_F(MessagesTest, HandlesOfDestroyedWindowsNeverNameLaterOnes) {
     std::set<HWND> dead;
     for (int i = 0; i < 200; ++i) {
