@@ -249,6 +249,11 @@ struct TimedCase {
     std::function<void(CTravikDlg&)> betweenRuns = {};  // before the second choice; may be empty
 };
 
+// Parameters print as their names in test output.
+void PrintTo(const TimedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DemoTimedTest : public DemoDialogTest, public ::testing::WithParamInterface<TimedCase> {};
 
 TEST_P(DemoTimedTest, EachChoiceRunsItsTestOnceTwoSecondsLater) {
@@ -422,6 +427,10 @@ struct GeometryCase {
     std::function<CRect(const CRect& group, const CRect& test)> start;  // where the Test slider starts
     std::function<CRect(const CRect& start)> expected;                  // where the click leaves it
 };
+
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DemoGeometryTest : public DemoDialogTest, public ::testing::WithParamInterface<GeometryCase> {};
 
