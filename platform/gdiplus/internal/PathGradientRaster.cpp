@@ -11,6 +11,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Gdiplus::detail {
 namespace {
 
@@ -76,6 +80,7 @@ struct FixedPlane {
     std::uint32_t a;
     std::uint32_t bx;
     std::uint32_t by;
+    std::uint32_t At(int col, int row) const { return a + bx * std::uint32_t(col) + by * std::uint32_t(row); }
 };
 
 FixedPlane ToFixed(const Plane& p) {
@@ -96,47 +101,97 @@ inline std::uint32_t Channel(std::uint32_t v) {
     return std::uint32_t(i < 0 ? 0 : (i > 255 ? 255 : i));
 }
 
-// Short spans (the slivers of a fan near a rounded corner) and spans that stray far out of range are shaded a
-// pixel at a time from the 16.16 values.
-void ShadeShort(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
-    std::uint32_t va = start[0], vr = start[1], vg = start[2], vb = start[3];
+// One pixel from 16.16 values, clamped.
+inline std::uint32_t ClampedPixel(const std::uint32_t (&v)[4]) {
+    std::uint32_t alpha = Channel(v[0]);
+    return (alpha << 24) | (Premultiply(Channel(v[1]), alpha) << 16) | (Premultiply(Channel(v[2]), alpha) << 8) |
+           Premultiply(Channel(v[3]), alpha);
+}
+
+// Pixels one at a time from the 16.16 values: short spans of triangles that reach outside 0..255, and triangles
+// too steep for the 16-bit lanes.
+void ShadeScalar(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
+    std::uint32_t v[4] = {start[0], start[1], start[2], start[3]};
     for (int i = 0; i < count; ++i) {
-        std::uint32_t alpha = Channel(va);
-        out[i] = (alpha << 24) | (Premultiply(Channel(vr), alpha) << 16) | (Premultiply(Channel(vg), alpha) << 8) |
-                 Premultiply(Channel(vb), alpha);
-        va += step[0];
-        vr += step[1];
-        vg += step[2];
-        vb += step[3];
+        out[i] = ClampedPixel(v);
+        for (int c = 0; c < 4; ++c) {
+            v[c] += step[c];
+        }
     }
 }
 
-// Long spans go eight pixels at a time in 16-bit lanes, which every SIMD unit adds, multiplies and clamps
+// Short spans of triangles that stay within 0..255 keep all four channels in one 64-bit word, in 16-bit fields
+// of 8.8 fixed point (blue lowest, alpha highest). The word advances by one addition of the packed signed steps:
+// the sum of the fields' true values is exact, and it decodes field by field because each true value stays
+// within 0..255.5. Red, green and blue are premultiplied together by one multiplication.
+inline std::uint64_t PackedWord(const std::uint32_t (&start)[4]) {
+    std::uint64_t word = 0;
+    for (int c = 0; c < 4; ++c) {
+        word |= std::uint64_t(std::uint16_t(static_cast<std::int32_t>(start[c]) >> 8)) << (16 * (3 - c));
+    }
+    return word;
+}
+
+inline std::uint64_t PackedStep(const std::uint32_t (&step)[4]) {
+    std::int64_t stride = 0;
+    for (int c = 0; c < 4; ++c) {
+        stride += std::int64_t(static_cast<std::int32_t>(step[c] + 0x80) >> 8) * (std::int64_t(1) << (16 * (3 - c)));
+    }
+    return std::uint64_t(stride);
+}
+
+inline std::uint32_t PackedPixel(std::uint64_t word) {
+    constexpr std::uint64_t kLowBytes = 0x000000FF00FF00FFull;
+    constexpr std::uint64_t kHalves = 0x0000008000800080ull;
+    const std::uint64_t alpha = word >> 56;
+    std::uint64_t t = ((word >> 8) & kLowBytes) * alpha + kHalves;
+    t = ((t + ((t >> 8) & kLowBytes)) >> 8) & kLowBytes;
+    return std::uint32_t((alpha << 24) | ((t >> 16) & 0xFF0000) | ((t >> 8) & 0xFF00) | (t & 0xFF));
+}
+
+void ShadePacked(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
+    std::uint64_t word = PackedWord(start);
+    const std::uint64_t stride = PackedStep(step);
+    for (int i = 0; i < count; ++i) {
+        out[i] = PackedPixel(word);
+        word += stride;
+    }
+}
+
+// Longer spans go eight pixels at a time in 16-bit lanes, which every SIMD unit adds, multiplies and clamps
 // natively. A lane holds a channel less 128 in signed 9.7 fixed point, so that it reaches from -128 to 384 and
-// the slight overshoot of the grown rim clamps correctly; the lanes add with unsigned (wrapping) arithmetic and
-// clamp as signed. The rounded steps drift by at most a quarter of a unit over this many pixels, after which the
-// start is taken again from the exact plane.
-constexpr int kAnchorPixels = 64;
-constexpr int kShortSpan = 8;
-// Spans whose ends reach beyond this take the scalar path.
-constexpr std::int32_t kLaneLow = -120 << 16;
-constexpr std::int32_t kLaneHigh = 375 << 16;
+// the slight overshoot of the grown rim clamps correctly; lanes add with unsigned (wrapping) arithmetic and clamp
+// as signed. The rounded steps drift by at most half a unit over this many pixels, after which the start is
+// taken again from the exact plane.
+constexpr int kAnchorPixels = 128;
+constexpr int kShortSpan = 4;
+constexpr std::int32_t kLaneBias = 128 << 16;
 
 using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
 
+template <bool Clamp>
 inline U16x8 ToChannel(U16x8 lanes) {
-    constexpr std::int16_t kLow = -(128 << 7);
-    constexpr std::int16_t kHigh = (128 << 7) - 1;
-    I16x8 v = I16x8(lanes);
-    v = v > kLow ? v : kLow;
-    v = v < kHigh ? v : kHigh;
-    return U16x8(v + std::int16_t(128 << 7)) >> 7;
+    if constexpr (Clamp) {
+        constexpr std::int16_t kLow = -(128 << 7);
+        constexpr std::int16_t kHigh = (128 << 7) - 1;
+        I16x8 v = I16x8(lanes);
+        v = v > kLow ? v : kLow;
+        v = v < kHigh ? v : kHigh;
+        lanes = U16x8(v);
+    }
+    return (lanes + std::uint16_t(128 << 7)) >> 7;
 }
 
+// c * a / 255 rounded: with t = c * a + 128, (t + (t >> 8)) >> 8 equals (t * 257) >> 16, the high half of one
+// 16-bit product where the instruction set has it.
 inline U16x8 Premultiply8(U16x8 c, U16x8 a) {
     U16x8 t = c * a + 128;
+#if defined(__SSE2__)
+    return U16x8(_mm_mulhi_epu16(__m128i(t), _mm_set1_epi16(257)));
+#else
     return (t + (t >> 8)) >> 8;
+#endif
 }
 
 struct Block {
@@ -144,62 +199,88 @@ struct Block {
     U16x8 high;  // pixels 4 to 7
 };
 
-inline Block Pack(U16x8 va, U16x8 vr, U16x8 vg, U16x8 vb) {
-    U16x8 a = ToChannel(va);
-    U16x8 ar = (a << 8) | Premultiply8(ToChannel(vr), a);
-    U16x8 gb = (Premultiply8(ToChannel(vg), a) << 8) | Premultiply8(ToChannel(vb), a);
+template <bool Clamp>
+inline Block Pack(const U16x8 (&v)[4]) {
+    U16x8 a = ToChannel<Clamp>(v[0]);
+    U16x8 ar = (a << 8) | Premultiply8(ToChannel<Clamp>(v[1]), a);
+    U16x8 gb = (Premultiply8(ToChannel<Clamp>(v[2]), a) << 8) | Premultiply8(ToChannel<Clamp>(v[3]), a);
     return {__builtin_shufflevector(gb, ar, 0, 8, 1, 9, 2, 10, 3, 11),
             __builtin_shufflevector(gb, ar, 4, 12, 5, 13, 6, 14, 7, 15)};
 }
 
-void ShadeLong(std::uint32_t* out, int count, const std::uint32_t (&start)[4], const std::uint32_t (&step)[4]) {
-    static constexpr U16x8 kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
-    auto lane = [](std::uint32_t v) { return std::uint16_t((static_cast<std::int32_t>(v) - (128 << 16)) >> 9); };
-    auto laneStep = [](std::uint32_t v) { return std::uint16_t(static_cast<std::int32_t>(v + 0x100) >> 9); };
-    const std::uint16_t sa = laneStep(step[0]), sr = laneStep(step[1]), sg = laneStep(step[2]), sb = laneStep(step[3]);
-    U16x8 va = lane(start[0]) + sa * kLanes;
-    U16x8 vr = lane(start[1]) + sr * kLanes;
-    U16x8 vg = lane(start[2]) + sg * kLanes;
-    U16x8 vb = lane(start[3]) + sb * kLanes;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        Block block = Pack(va, vr, vg, vb);
-        std::memcpy(out + i, &block, sizeof block);
-        va += std::uint16_t(sa * 8);
-        vr += std::uint16_t(sr * 8);
-        vg += std::uint16_t(sg * 8);
-        vb += std::uint16_t(sb * 8);
-    }
-    if (i < count) {
-        std::uint32_t tail[8];
-        Block block = Pack(va, vr, vg, vb);
-        std::memcpy(tail, &block, sizeof block);
-        for (int k = 0; i + k < count; ++k) {
-            out[i + k] = tail[k];
-        }
-    }
-}
+// What a triangle's spans are shaded with, worked out once per triangle.
+struct Shader {
+    FixedPlane planes[4];
+    std::uint32_t step[4];  // 16.16 per pixel
+    U16x8 laneSteps[4];     // lane i holds i steps, in lane units
+    U16x8 blockStep[4];     // eight steps
+    bool lanes;             // every pixel fits the 16-bit lanes
+    bool clamps;            // some pixel leaves 0..255 (in the grown rim)
 
-// A span of pixels starting at (col, row), in anchored pieces.
-void ShadeSpan(std::uint32_t* out, int col, int row, int count, const FixedPlane (&planes)[4]) {
-    const std::uint32_t step[4] = {planes[0].bx, planes[1].bx, planes[2].bx, planes[3].bx};
-    for (int done = 0; done < count; done += kAnchorPixels) {
-        const int n = std::min(kAnchorPixels, count - done);
-        std::uint32_t start[4];
-        bool fits = n >= kShortSpan;
+    Shader(const Plane (&colorPlanes)[4], const Vertex (&corners)[3]) : lanes(true), clamps(false) {
+        static constexpr U16x8 kLanes = {0, 1, 2, 3, 4, 5, 6, 7};
         for (int c = 0; c < 4; ++c) {
-            start[c] = planes[c].a + planes[c].bx * std::uint32_t(col + done) + planes[c].by * std::uint32_t(row);
-            auto first = static_cast<std::int32_t>(start[c]);
-            auto last = static_cast<std::int32_t>(start[c] + step[c] * std::uint32_t(n - 1));
-            fits = fits && first > kLaneLow && first < kLaneHigh && last > kLaneLow && last < kLaneHigh;
-        }
-        if (fits) {
-            ShadeLong(out + done, n, start, step);
-        } else {
-            ShadeShort(out + done, n, start, step);
+            planes[c] = ToFixed(colorPlanes[c]);
+            step[c] = planes[c].bx;
+            auto laneStep = std::uint16_t(static_cast<std::int32_t>(step[c] + 0x100) >> 9);
+            laneSteps[c] = laneStep * kLanes;
+            blockStep[c] = U16x8{} + std::uint16_t(laneStep * 8);
+            // The plane is affine, so its values over the triangle lie between those at the corners.
+            for (const Vertex& v : corners) {
+                double value = colorPlanes[c].At(v);
+                lanes = lanes && value > -120 && value < 375;
+                clamps = clamps || value < 0 || value > 255;
+            }
         }
     }
-}
+
+    template <bool Clamp>
+    void ShadeLanes(std::uint32_t* out, int col, int row, int count) const {
+        for (int done = 0; done < count; done += kAnchorPixels) {
+            const int n = std::min(kAnchorPixels, count - done);
+            U16x8 v[4];
+            for (int c = 0; c < 4; ++c) {
+                auto start = std::uint16_t(static_cast<std::int32_t>(planes[c].At(col + done, row) - kLaneBias) >> 9);
+                v[c] = start + laneSteps[c];
+            }
+            std::uint32_t* o = out + done;
+            int i = 0;
+            for (; i + 8 <= n; i += 8) {
+                Block block = Pack<Clamp>(v);
+                std::memcpy(o + i, &block, sizeof block);
+                for (int c = 0; c < 4; ++c) {
+                    v[c] += blockStep[c];
+                }
+            }
+            if (i < n) {
+                std::uint32_t tail[8];
+                Block block = Pack<Clamp>(v);
+                std::memcpy(tail, &block, sizeof block);
+                for (int k = 0; i + k < n; ++k) {
+                    o[i + k] = tail[k];
+                }
+            }
+        }
+    }
+
+    void Shade(std::uint32_t* out, int col, int row, int count) const {
+        if (!lanes || count < kShortSpan) {
+            std::uint32_t start[4];
+            for (int c = 0; c < 4; ++c) {
+                start[c] = planes[c].At(col, row);
+            }
+            if (lanes && !clamps && count <= kAnchorPixels) {
+                ShadePacked(out, count, start, step);
+            } else {
+                ShadeScalar(out, count, start, step);
+            }
+        } else if (clamps) {
+            ShadeLanes<true>(out, col, row, count);
+        } else {
+            ShadeLanes<false>(out, col, row, count);
+        }
+    }
+};
 
 // --- Triangle scan conversion -----------------------------------------------------------------------------------
 // The smallest integer not below v; coordinates are held far inside the range of int before this.
@@ -216,13 +297,16 @@ struct Edge {
     std::int64_t x0;  // at row r0
     std::int64_t dx;  // per row
     int r0;
+    double px, py, slope;  // the upper end and the slope, for geometry
     Edge(const Vertex& a, const Vertex& b) {
         const Vertex* p = &a;
         const Vertex* q = &b;
         if (p->y > q->y || (p->y == q->y && p->x > q->x)) {
             std::swap(p, q);
         }
-        double slope = q->y > p->y ? (q->x - p->x) / (q->y - p->y) : 0;
+        px = p->x;
+        py = p->y;
+        slope = q->y > p->y ? (q->x - p->x) / (q->y - p->y) : 0;
         r0 = Ceil(p->y - 0.5);
         double x = std::clamp(p->x - 0.5 + (r0 + 0.5 - p->y) * slope, -kCoordinateLimit, kCoordinateLimit);
         x0 = Round(x * 65536.0);
@@ -230,6 +314,7 @@ struct Edge {
         dx = Round(std::clamp(slope, -kCoordinateLimit, kCoordinateLimit) * 65536.0);
     }
     std::int64_t At(int row) const { return x0 + dx * (row - r0); }
+    double XAt(double y) const { return px + (y - py) * slope; }
 };
 
 inline int CeilFixed(std::int64_t v) {
@@ -242,27 +327,56 @@ struct Target {
     DeviceRect area;
 };
 
+// Thin triangles (the slivers of a fan near a rounded corner) cover at most this many pixels of a row. Their rows
+// are short and irregular, so each row shades a whole block and keeps the pixels inside the span by selection,
+// without branches; the image has this many columns of padding on the right for the block's overhang.
+constexpr int kThinWidth = 4;
+
+template <bool Packed>
+void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
+                  const Target& target) {
+    const DeviceRect& area = target.area;
+    const std::uint32_t(&step)[4] = shader.step;
+    for (int row = rowFirst; row < rowEnd; ++row) {
+        const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
+        const int count = std::min(area.x2, CeilFixed(right.At(row))) - colFirst;
+        std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
+        std::uint32_t start[4];
+        for (int c = 0; c < 4; ++c) {
+            start[c] = shader.planes[c].At(colFirst, row);
+        }
+        std::uint32_t pixels[kThinWidth];
+        if constexpr (Packed) {
+            std::uint64_t word = PackedWord(start);
+            const std::uint64_t stride = PackedStep(step);
+            for (int k = 0; k < kThinWidth; ++k) {
+                pixels[k] = PackedPixel(word);
+                word += stride;
+            }
+        } else {
+            for (int k = 0; k < kThinWidth; ++k) {
+                pixels[k] = ClampedPixel(start);
+                for (int c = 0; c < 4; ++c) {
+                    start[c] += step[c];
+                }
+            }
+        }
+        for (int k = 0; k < kThinWidth; ++k) {
+            out[k] = k < count ? pixels[k] : out[k];
+        }
+    }
+}
+
 // The rows of one part of a triangle (between two of its corners' heights), bounded by two sides.
-void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const FixedPlane (&planes)[4],
+void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
               const Target& target) {
     const DeviceRect& area = target.area;
-    const std::uint32_t step[4] = {planes[0].bx, planes[1].bx, planes[2].bx, planes[3].bx};
     for (int row = rowFirst; row < rowEnd; ++row) {
         const int colFirst = std::max(area.x1, CeilFixed(left.At(row)));
         const int colEnd = std::min(area.x2, CeilFixed(right.At(row)));
-        if (colFirst >= colEnd) {
-            continue;
-        }
-        std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
-        const int count = colEnd - colFirst;
-        if (count < kShortSpan) {
-            std::uint32_t start[4];
-            for (int c = 0; c < 4; ++c) {
-                start[c] = planes[c].a + planes[c].bx * std::uint32_t(colFirst) + planes[c].by * std::uint32_t(row);
-            }
-            ShadeShort(out, count, start, step);
-        } else {
-            ShadeSpan(out, colFirst, row, count, planes);
+        if (colFirst < colEnd) {
+            shader.Shade(target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1), colFirst,
+                         row, colEnd - colFirst);
         }
     }
 }
@@ -285,14 +399,17 @@ void FillTriangle(const Vertex (&corners)[3], const Plane (&colorPlanes)[4], con
     const Edge longSide(*v[0], *v[2]);
     const Edge upper(*v[0], *v[1]);
     const Edge lower(*v[1], *v[2]);
-    FixedPlane planes[4];
-    for (int c = 0; c < 4; ++c) {
-        planes[c] = ToFixed(colorPlanes[c]);
+    const Shader shader(colorPlanes, corners);
+    // The widest row of a triangle is at its middle corner's height.
+    const double width = std::fabs(longSide.XAt(v[1]->y) - v[1]->x);
+    auto fill = FillRows;
+    if (width < kThinWidth - 0.1) {
+        fill = shader.lanes && !shader.clamps ? FillThinRows<true> : FillThinRows<false>;
     }
-    FillRows(rowTop, std::min(rowMiddle, rowBottom), middleLeft ? upper : longSide, middleLeft ? longSide : upper,
-             planes, target);
-    FillRows(std::max(rowMiddle, rowTop), rowBottom, middleLeft ? lower : longSide, middleLeft ? longSide : lower,
-             planes, target);
+    fill(rowTop, std::min(rowMiddle, rowBottom), middleLeft ? upper : longSide, middleLeft ? longSide : upper, shader,
+         target);
+    fill(std::max(rowMiddle, rowTop), rowBottom, middleLeft ? lower : longSide, middleLeft ? longSide : lower, shader,
+         target);
 }
 
 Vertex ToDevice(const cairo_matrix_t& m, const PointF& p) {
@@ -341,7 +458,7 @@ cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cai
     if (w <= 0 || h <= 0 || w * h > kMaxPixels) {
         return nullptr;
     }
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w) + kThinWidth, int(h));
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
         return nullptr;
