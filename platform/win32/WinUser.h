@@ -138,6 +138,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point);
 HCURSOR SetCursor(HCURSOR cursor);
 
 // --- Geometry ---------------------------------------------------------------------------------------------------
+// No window has a non-client area: top-level windows are decorated by the native window manager, outside their
+// rectangle, and child windows draw their own borders. A window's rectangle is therefore its client area.
 BOOL GetWindowRect(HWND hwnd, LPRECT rect);  // screen coordinates
 BOOL GetClientRect(HWND hwnd, LPRECT rect);  // (0, 0, width, height)
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
