@@ -131,6 +131,27 @@ TEST_F(BrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
     }
 }
 
+TEST_F(BrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
+    // A centre half a pixel from the left edge makes the triangles beside it steep: their colours change by
+    // hundreds of units per pixel there, which the fast lanes cannot hold.
+    Canvas canvas(40, 40);
+    PointF square[] = {{0, 0}, {39, 0}, {39, 39}, {0, 39}};
+    PathGradientBrush brush(square, 4);
+    ASSERT_EQ(brush.SetCenterPoint(PointF(0.5f, 20)), Ok);
+    brush.SetCenterColor(Color(0xFF0000FF));
+    Color surround[] = {Color(0xFFFFFF00)};
+    INT count = 1;
+    brush.SetSurroundColors(surround, &count);
+    canvas.graphics.FillRectangle(&brush, -1, -1, 42, 42);
+    for (int y = 1; y < 39; ++y) {
+        for (int x = 1; x < 39; ++x) {
+            ASSERT_EQ(canvas.AlphaAt(x, y), 255) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(ColorNear(canvas.At(38, 20), 0xFFFFFF00, 12));
+    EXPECT_TRUE(ColorNear(canvas.At(20, 20), 0xFF7F7F80, 12)) << "halfway from the centre to the far edge";
+}
+
 TEST_F(BrushTest, TranslucentPathGradientBlendsWithWhatIsBelow) {
     Canvas canvas(30, 30);
     canvas.graphics.Clear(Color(0xFFFFFFFF));
