@@ -55,7 +55,7 @@ HWND Tour::Item(int id) const {
 
 void Tour::Screenshot(std::size_t number, const std::string& name) {
     char file[160];
-    std::snprintf(file, sizeof file, "%02zu-%s.png", number, name.c_str());
+    std::snprintf(file, sizeof file, "%03zu-%s.png", number, name.c_str());
     if (driver_.saveScreen((folder_ / file).string())) {
         ++screenshots_;
         log_.Line(std::string("  screenshot ") + file);
