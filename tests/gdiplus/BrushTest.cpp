@@ -132,12 +132,12 @@ TEST_F(BrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
 }
 
 TEST_F(BrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
-    // A centre half a pixel from the left edge makes the triangles beside it steep: their colours change by
-    // hundreds of units per pixel there, which the fast lanes cannot hold.
+    // A centre half a pixel from the top-left corner makes the triangles that meet there steep: their colours
+    // change by hundreds of units per pixel towards the corner, more than the fast lanes hold.
     Canvas canvas(40, 40);
     PointF square[] = {{0, 0}, {39, 0}, {39, 39}, {0, 39}};
     PathGradientBrush brush(square, 4);
-    ASSERT_EQ(brush.SetCenterPoint(PointF(0.5f, 20)), Ok);
+    ASSERT_EQ(brush.SetCenterPoint(PointF(0.5f, 0.5f)), Ok);
     brush.SetCenterColor(Color(0xFF0000FF));
     Color surround[] = {Color(0xFFFFFF00)};
     INT count = 1;
@@ -148,8 +148,8 @@ TEST_F(BrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
             ASSERT_EQ(canvas.AlphaAt(x, y), 255) << x << "," << y;
         }
     }
-    EXPECT_TRUE(ColorNear(canvas.At(38, 20), 0xFFFFFF00, 12));
-    EXPECT_TRUE(ColorNear(canvas.At(20, 20), 0xFF7F7F80, 12)) << "halfway from the centre to the far edge";
+    EXPECT_TRUE(ColorNear(canvas.At(38, 38), 0xFFFFFF00, 12));
+    EXPECT_TRUE(ColorNear(canvas.At(20, 20), 0xFF81817E, 12)) << "about halfway from the centre to the far corner";
 }
 
 TEST_F(BrushTest, TranslucentPathGradientBlendsWithWhatIsBelow) {
