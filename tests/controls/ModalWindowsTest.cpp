@@ -15,6 +15,7 @@ namespace {
 using namespace controls_test;
 
 constexpr std::uint32_t kErrorRed = 0xC42B1C;
+constexpr const wchar_t* kMessage = L"Wrong parameters: a text long enough to be wrapped onto a second line & more";
 
 class ControlsModalTest : public ::testing::Test {
 protected:
@@ -65,6 +66,10 @@ TEST_P(ControlsMessageBoxTest, ShowsTextCaptionAndIconAndEndsWithOk) {
             EXPECT_FALSE(IsWindowEnabled(owner));
             EXPECT_GT(PixelsLike(box, kErrorRed), 200);    // the error icon's disc
             EXPECT_GT(PixelsLike(box, 0x1A1A1A, 60), 50);  // the text, the button's label
+            // The message is a static child of the box, on the white of the box's upper part.
+            HWND text = GetDlgItem(box, 0xFFFF);
+            EXPECT_EQ(TextOf(text), kMessage);
+            EXPECT_EQ(Rgb(session.pixel(text, {0, 0})), 0xFFFFFFu);
             session.driver().letTimePass(500);
         })
         .Then([&] {
@@ -85,9 +90,7 @@ TEST_P(ControlsMessageBoxTest, ShowsTextCaptionAndIconAndEndsWithOk) {
             }
         });
     steps.Install(session.driver());
-    EXPECT_EQ(MessageBoxW(owner, L"Wrong parameters: a text long enough to be wrapped onto a second line & more",
-                          L"Caption & title", MB_ICONERROR),
-              IDOK);
+    EXPECT_EQ(MessageBoxW(owner, kMessage, L"Caption & title", MB_ICONERROR), IDOK);
     EXPECT_TRUE(steps.Finished());
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_FALSE(IsWindow(box));
