@@ -631,7 +631,12 @@ TEST_F(DemoDialogTest, BadParamsShowsTheErrorAndLeavesTheTestSlider) {
 
 // --- The application's whole life -------------------------------------------------------------------------------
 
-TEST(DemoApplication, RunsTheDialogUntilOkAndShutsDown) {
+// OK, Cancel, Escape and the window manager's close button all end the program the same way.
+enum class CloseBy { Ok, Cancel, Escape, CloseButton };
+
+class DemoApplication : public ::testing::TestWithParam<CloseBy> {};
+
+TEST_P(DemoApplication, RunsTheDialogOnceAndShutsDown) {
     Win32::HeadlessSession session;  // the application registers and starts the rest itself
     DialogInput input(session.driver());
     TravikDemo::ScriptedRun run;
@@ -641,14 +646,38 @@ TEST(DemoApplication, RunsTheDialogUntilOkAndShutsDown) {
         ASSERT_NE(dialog, nullptr);
         sawDialog = true;
         EXPECT_EQ(TravikDemo::TextOf(dialog->GetSafeHwnd()), L"Travik");
-        input.Click(GetDlgItem(dialog->GetSafeHwnd(), IDOK));
+        EXPECT_EQ(TravikDemo::TextOf(dialog->stShortPos.GetSafeHwnd()), L"Slider thumb position is at 1");
+        switch (GetParam()) {
+            case CloseBy::Ok:
+                input.Click(GetDlgItem(dialog->GetSafeHwnd(), IDOK));
+                break;
+            case CloseBy::Cancel:
+                input.Click(GetDlgItem(dialog->GetSafeHwnd(), IDCANCEL));
+                break;
+            case CloseBy::Escape:
+                input.Key(VK_ESCAPE);
+                break;
+            case CloseBy::CloseButton:
+                session.driver().requestClose(session.driver().activeSurface());
+                break;
+        }
     });
     run.Install(session.driver());
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_TRUE(sawDialog);
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+    EXPECT_TRUE(TravikDemo::VisibleTopLevels().empty());
     EXPECT_EQ(theApp.ExitInstance(), 0);
 }
+
+std::string CloseName(const ::testing::TestParamInfo<CloseBy>& info) {
+    constexpr const char* kNames[] = {"Ok", "Cancel", "Escape", "CloseButton"};
+    return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Closing, DemoApplication,
+                         ::testing::Values(CloseBy::Ok, CloseBy::Cancel, CloseBy::Escape, CloseBy::CloseButton),
+                         CloseName);
 
 }  // namespace
