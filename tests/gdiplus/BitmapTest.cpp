@@ -12,9 +12,9 @@
 namespace travik_test {
 namespace {
 
-using BitmapTest = DrawingTest;
+using GdiplusBitmapTest = DrawingTest;
 
-TEST_F(BitmapTest, PixelsRoundTripAsStraightArgb) {
+TEST_F(GdiplusBitmapTest, PixelsRoundTripAsStraightArgb) {
     Bitmap bitmap(4, 3, PixelFormat32bppARGB);
     for (ARGB value : {0xFF102030u, 0x80FF8040u, 0x01FFFFFFu, 0x00000000u}) {
         ASSERT_EQ(bitmap.SetPixel(1, 2, Color(value)), Ok);
@@ -30,7 +30,7 @@ TEST_F(BitmapTest, PixelsRoundTripAsStraightArgb) {
     EXPECT_EQ(bitmap.SetPixel(0, 3, Color(0xFF000000)), InvalidParameter);
 }
 
-TEST_F(BitmapTest, LockBitsReadsAndWritesARectangle) {
+TEST_F(GdiplusBitmapTest, LockBitsReadsAndWritesARectangle) {
     Bitmap bitmap(6, 5, PixelFormat32bppARGB);
     bitmap.SetPixel(2, 1, Color(0xFF0000FF));
     const Rect area(2, 1, 3, 2);
@@ -53,7 +53,7 @@ TEST_F(BitmapTest, LockBitsReadsAndWritesARectangle) {
     EXPECT_EQ(bitmap.UnlockBits(&data), WrongState);
 }
 
-TEST_F(BitmapTest, PngRoundTripAndBadData) {
+TEST_F(GdiplusBitmapTest, PngRoundTripAndBadData) {
     Bitmap bitmap(5, 4, PixelFormat32bppARGB);
     bitmap.SetPixel(0, 0, Color(0xFFFF0000));
     bitmap.SetPixel(4, 3, Color(0x8000FF00));

@@ -5,12 +5,12 @@
 namespace travik_test {
 namespace {
 
-using BrushTest = DrawingTest;
+using GdiplusBrushTest = DrawingTest;
 
 constexpr ARGB kBar = 0xFF5B7ACA;
 constexpr ARGB kWhite = 0xFFFFFFFF;
 
-TEST_F(BrushTest, BodyGradientIsBarColourAtTopAndBottomAndWhiteAtThirtyFivePercent) {
+TEST_F(GdiplusBrushTest, BodyGradientIsBarColourAtTopAndBottomAndWhiteAtThirtyFivePercent) {
     Canvas canvas(442, 140);
     const RectF bounds(0, 0, 441, 139);
     GraphicsPath path;
@@ -34,7 +34,7 @@ TEST_F(BrushTest, BodyGradientIsBarColourAtTopAndBottomAndWhiteAtThirtyFivePerce
     EXPECT_EQ(canvas.At(x, 60), canvas.At(x + 150, 60)) << "the colour does not change along a row";
 }
 
-TEST_F(BrushTest, GradientAngleSetsWhichEdgeHasTheFirstColour) {
+TEST_F(GdiplusBrushTest, GradientAngleSetsWhichEdgeHasTheFirstColour) {
     struct Case {
         REAL angle;
         int firstX, firstY;  // a pixel on the first colour's edge
@@ -57,7 +57,7 @@ TEST_F(BrushTest, GradientAngleSetsWhichEdgeHasTheFirstColour) {
     }
 }
 
-TEST_F(BrushTest, PathGradientInterpolatesFromCentreToEachPointsColour) {
+TEST_F(GdiplusBrushTest, PathGradientInterpolatesFromCentreToEachPointsColour) {
     // A square with a colour at each corner and a black centre: each triangle of the fan blends its three.
     Canvas canvas(41, 41);
     PointF corners[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
@@ -85,7 +85,7 @@ TEST_F(BrushTest, PathGradientInterpolatesFromCentreToEachPointsColour) {
     EXPECT_TRUE(ColorNear(canvas.At(10, 10), 0xFF800000, 12));
 }
 
-TEST_F(BrushTest, PathGradientSurroundColoursGoFromTheFirstPointAndTheLastFillsTheRest) {
+TEST_F(GdiplusBrushTest, PathGradientSurroundColoursGoFromTheFirstPointAndTheLastFillsTheRest) {
     // The thumb: a rounded square whose path starts at the top-left corner's arc.
     Canvas canvas(60, 60);
     const RectF thumb(10, 10, 40, 40);
@@ -110,7 +110,7 @@ TEST_F(BrushTest, PathGradientSurroundColoursGoFromTheFirstPointAndTheLastFillsT
     EXPECT_EQ(brush.SetSurroundColors(colors.data(), &tooMany), InvalidParameter);
 }
 
-TEST_F(BrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
+TEST_F(GdiplusBrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
     // The right edge at x = 49.75 leaves column 50 a quarter covered with its centre just outside the path: the
     // gradient carried past the boundary there overshoots 255 in red and must clamp, not wrap.
     Canvas canvas(60, 60);
@@ -131,7 +131,7 @@ TEST_F(BrushTest, PathGradientEdgePixelsKeepTheSurroundColour) {
     }
 }
 
-TEST_F(BrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
+TEST_F(GdiplusBrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
     // A centre half a pixel from the top-left corner makes the triangles that meet there steep: their colours
     // change by hundreds of units per pixel towards the corner, more than the fast lanes hold.
     Canvas canvas(40, 40);
@@ -152,7 +152,7 @@ TEST_F(BrushTest, PathGradientCentreNearTheEdgeStillFillsEveryPixel) {
     EXPECT_TRUE(ColorNear(canvas.At(20, 20), 0xFF81817E, 12)) << "about halfway from the centre to the far corner";
 }
 
-TEST_F(BrushTest, TranslucentPathGradientBlendsWithWhatIsBelow) {
+TEST_F(GdiplusBrushTest, TranslucentPathGradientBlendsWithWhatIsBelow) {
     Canvas canvas(30, 30);
     canvas.graphics.Clear(Color(0xFFFFFFFF));
     PointF square[] = {{0, 0}, {29, 0}, {29, 29}, {0, 29}};

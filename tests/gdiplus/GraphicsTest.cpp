@@ -10,7 +10,7 @@
 namespace travik_test {
 namespace {
 
-using GraphicsTest = DrawingTest;
+using GdiplusGraphicsTest = DrawingTest;
 
 // A device context over a window-sized surface, the way the window system makes one for a child window.
 struct Context {
@@ -38,7 +38,7 @@ struct Context {
     }
 };
 
-TEST_F(GraphicsTest, ContextGivesOriginClipBoundsAndResolution) {
+TEST_F(GdiplusGraphicsTest, ContextGivesOriginClipBoundsAndResolution) {
     Context context(20, 10, {{0, 0, 30, 20}}, 120.0f);
     {
         Graphics g(&context.dc);
@@ -63,7 +63,7 @@ TEST_F(GraphicsTest, ContextGivesOriginClipBoundsAndResolution) {
     EXPECT_EQ(context.AlphaAt(25, 30), 0);
 }
 
-TEST_F(GraphicsTest, ClipOfSeveralRectanglesHasTheirBoundingBox) {
+TEST_F(GdiplusGraphicsTest, ClipOfSeveralRectanglesHasTheirBoundingBox) {
     Context context(0, 0, {{2, 3, 10, 10}, {40, 30, 5, 5}}, 96.0f);
     Graphics g(&context.dc);
     RectF bounds;
@@ -76,7 +76,7 @@ TEST_F(GraphicsTest, ClipOfSeveralRectanglesHasTheirBoundingBox) {
     EXPECT_EQ(context.AlphaAt(42, 32), 255);
 }
 
-TEST_F(GraphicsTest, OwningGraphicsReleasesItsContextOnce) {
+TEST_F(GdiplusGraphicsTest, OwningGraphicsReleasesItsContextOnce) {
     struct Released {
         static void Hook(HDC__* dc) { ++*static_cast<int*>(static_cast<void*>(dc->window)); }
     };
@@ -91,7 +91,7 @@ TEST_F(GraphicsTest, OwningGraphicsReleasesItsContextOnce) {
     EXPECT_EQ(released, 1);
 }
 
-TEST_F(GraphicsTest, SetClipTranslateAndReset) {
+TEST_F(GdiplusGraphicsTest, SetClipTranslateAndReset) {
     Canvas canvas(40, 40);
     Graphics& g = canvas.graphics;
     SolidBrush black(Color(0xFF000000));
@@ -117,7 +117,7 @@ TEST_F(GraphicsTest, SetClipTranslateAndReset) {
     EXPECT_EQ(canvas.At(15, 15), 0u) << "Clear replaces the pixels, alpha included";
 }
 
-TEST_F(GraphicsTest, GraphicsFromImageAndInteropShareTheSurface) {
+TEST_F(GdiplusGraphicsTest, GraphicsFromImageAndInteropShareTheSurface) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
     {
         std::unique_ptr<Bitmap> wrapped = Interop::WrapSurface(surface);

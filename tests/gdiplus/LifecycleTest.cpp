@@ -7,7 +7,7 @@
 namespace travik_test {
 namespace {
 
-TEST(Startup, ChecksItsInputAndNests) {
+TEST(GdiplusStartup, ChecksItsInputAndNests) {
     ULONG_PTR token = 0;
     GdiplusStartupInput input;
     EXPECT_EQ(GdiplusStartup(nullptr, &input, nullptr), InvalidParameter);
@@ -30,7 +30,7 @@ TEST(Startup, ChecksItsInputAndNests) {
     GdiplusShutdown(outer);  // a second shutdown with the same token is ignored
 }
 
-TEST(Startup, ShutdownReportsObjectsStillAlive) {
+TEST(GdiplusStartup, ShutdownReportsObjectsStillAlive) {
     ULONG_PTR token = 0;
     GdiplusStartupInput input;
     ASSERT_EQ(GdiplusStartup(&token, &input, nullptr), Ok);
@@ -54,7 +54,7 @@ TEST(Startup, ShutdownReportsObjectsStillAlive) {
     EXPECT_EQ(DebugLiveObjectCount(), before + 2);
 }
 
-TEST(Startup, ObjectsWorkWithoutStartup) {
+TEST(GdiplusStartup, ObjectsWorkWithoutStartup) {
     Bitmap bitmap(4, 4, PixelFormat32bppARGB);
     Graphics g(&bitmap);
     SolidBrush brush(Color(0xFF00FF00));
@@ -65,9 +65,9 @@ TEST(Startup, ObjectsWorkWithoutStartup) {
     EXPECT_GT(box.Width, 0);
 }
 
-using InvalidObjectTest = DrawingTest;
+using GdiplusInvalidObjectTest = DrawingTest;
 
-TEST_F(InvalidObjectTest, EveryCallOnAnInvalidGraphicsFailsAndDrawsNothing) {
+TEST_F(GdiplusInvalidObjectTest, EveryCallOnAnInvalidGraphicsFailsAndDrawsNothing) {
     for (auto [w, h] : {std::pair{0, 10}, {10, 0}, {-3, 5}, {0, 0}}) {
         Bitmap empty(w, h, PixelFormat32bppARGB);
         EXPECT_EQ(empty.GetLastStatus(), InvalidParameter);
@@ -111,7 +111,7 @@ TEST_F(InvalidObjectTest, EveryCallOnAnInvalidGraphicsFailsAndDrawsNothing) {
     EXPECT_EQ(nullContext.FillRectangle(&brush, 0, 0, 1, 1), InvalidParameter);
 }
 
-TEST_F(InvalidObjectTest, InvalidArgumentsOnAValidGraphicsFailWithoutDrawing) {
+TEST_F(GdiplusInvalidObjectTest, InvalidArgumentsOnAValidGraphicsFailWithoutDrawing) {
     Canvas canvas(10, 10);
     Graphics& g = canvas.graphics;
     Bitmap empty(0, 5, PixelFormat32bppARGB);

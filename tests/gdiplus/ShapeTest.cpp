@@ -5,9 +5,9 @@
 namespace travik_test {
 namespace {
 
-using ShapeTest = DrawingTest;
+using GdiplusShapeTest = DrawingTest;
 
-TEST_F(ShapeTest, NewBitmapIsFullyTransparent) {
+TEST_F(GdiplusShapeTest, NewBitmapIsFullyTransparent) {
     Bitmap bitmap(7, 5, PixelFormat32bppARGB);
     BitmapData data;
     ASSERT_EQ(bitmap.LockBits(nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data), Ok);
@@ -20,7 +20,7 @@ TEST_F(ShapeTest, NewBitmapIsFullyTransparent) {
     EXPECT_EQ(bitmap.UnlockBits(&data), Ok);
 }
 
-TEST_F(ShapeTest, RoundedRectangleLeavesCornersTransparentAndFillsInside) {
+TEST_F(GdiplusShapeTest, RoundedRectangleLeavesCornersTransparentAndFillsInside) {
     Canvas canvas(40, 30);
     GraphicsPath path(FillModeAlternate);
     AddRoundRect(path, RectF(0, 0, 39, 29), 5);
@@ -36,7 +36,7 @@ TEST_F(ShapeTest, RoundedRectangleLeavesCornersTransparentAndFillsInside) {
     EXPECT_GT(canvas.AlphaAt(1, 1), 0) << "the arc passes near the corner pixel's neighbour";
 }
 
-TEST_F(ShapeTest, PathArcsRunClockwiseFromThePositiveXAxis) {
+TEST_F(GdiplusShapeTest, PathArcsRunClockwiseFromThePositiveXAxis) {
     // A quarter arc from 0 to 90 degrees in the square (0,0,20,20) runs from the right (20,10) down to (10,20).
     GraphicsPath path;
     ASSERT_EQ(path.AddArc(0.0f, 0.0f, 20.0f, 20.0f, 0.0f, 90.0f), Ok);
@@ -58,7 +58,7 @@ TEST_F(ShapeTest, PathArcsRunClockwiseFromThePositiveXAxis) {
     EXPECT_EQ(canvas.AlphaAt(10, 5), 0) << "above the centre: the upper half stays empty";
 }
 
-TEST_F(ShapeTest, FillModesDifferOnOverlappingFigures) {
+TEST_F(GdiplusShapeTest, FillModesDifferOnOverlappingFigures) {
     // Two nested squares in the same direction: alternate leaves a hole, winding does not.
     PointF outer[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
     PointF inner[] = {{5, 5}, {15, 5}, {15, 15}, {5, 15}};
@@ -74,7 +74,7 @@ TEST_F(ShapeTest, FillModesDifferOnOverlappingFigures) {
     }
 }
 
-TEST_F(ShapeTest, DashedPenLeavesGapsWhereSolidPenDoesNot) {
+TEST_F(GdiplusShapeTest, DashedPenLeavesGapsWhereSolidPenDoesNot) {
     auto countGaps = [](DashStyle style) {
         Canvas canvas(40, 10, SmoothingModeNone);
         Pen pen(Color(0xFF000000), 1.0f);
@@ -95,7 +95,7 @@ TEST_F(ShapeTest, DashedPenLeavesGapsWhereSolidPenDoesNot) {
     EXPECT_GE(dashInk, 3 * dashGaps - 3);
 }
 
-TEST_F(ShapeTest, InsetPenStaysInsideThePathWhileCentredPenStraddlesIt) {
+TEST_F(GdiplusShapeTest, InsetPenStaysInsideThePathWhileCentredPenStraddlesIt) {
     const RectF thumb(10, 10, 20, 20);
     auto inkOutside = [&](PenAlignment alignment) {
         Canvas canvas(40, 40);
@@ -118,7 +118,7 @@ TEST_F(ShapeTest, InsetPenStaysInsideThePathWhileCentredPenStraddlesIt) {
     EXPECT_GT(inkOutside(PenAlignmentCenter), 0) << "a centred 2-pixel pen reaches a pixel beyond the outline";
 }
 
-TEST_F(ShapeTest, OnePixelOutlineAtIntegerCoordinatesIsCrisp) {
+TEST_F(GdiplusShapeTest, OnePixelOutlineAtIntegerCoordinatesIsCrisp) {
     // Pixel centres sit at integer coordinates, so the controls' outline of (0, 0, W - 1, H - 1) covers the
     // bitmap's outermost pixels exactly.
     Canvas canvas(20, 10);
@@ -131,7 +131,7 @@ TEST_F(ShapeTest, OnePixelOutlineAtIntegerCoordinatesIsCrisp) {
     EXPECT_EQ(canvas.AlphaAt(10, 1), 0);
 }
 
-TEST_F(ShapeTest, DrawImageBlendsOverExistingPixelsAndCopiesOpaquePixelsUnchanged) {
+TEST_F(GdiplusShapeTest, DrawImageBlendsOverExistingPixelsAndCopiesOpaquePixelsUnchanged) {
     Canvas target(20, 20);
     SolidBrush red(Color(0xFFFF0000));
     target.graphics.FillRectangle(&red, 0, 0, 20, 20);

@@ -8,7 +8,7 @@
 namespace travik_test {
 namespace {
 
-using TextTest = DrawingTest;
+using GdiplusTextTest = DrawingTest;
 
 std::wstring FamilyName(const FontFamily& family) {
     WCHAR name[LF_FACESIZE] = {};
@@ -41,7 +41,7 @@ Ink FindInk(const Canvas& canvas) {
     return ink;
 }
 
-TEST_F(TextTest, FamilyNamesResolveToInstalledCounterparts) {
+TEST_F(GdiplusTextTest, FamilyNamesResolveToInstalledCounterparts) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"Palatino Linotype", L"P052"},
         {L"Arial", L"Liberation Sans"},
@@ -62,7 +62,7 @@ TEST_F(TextTest, FamilyNamesResolveToInstalledCounterparts) {
     }
 }
 
-TEST_F(TextTest, MissingFamilyFallsBackToGenericSansSerif) {
+TEST_F(GdiplusTextTest, MissingFamilyFallsBackToGenericSansSerif) {
     const std::wstring sans = FamilyName(*FontFamily::GenericSansSerif());
     ASSERT_FALSE(sans.empty());
     // "Georgia" is a serif face: fontconfig would substitute a serif, the layer must not.
@@ -80,7 +80,7 @@ TEST_F(TextTest, MissingFamilyFallsBackToGenericSansSerif) {
     EXPECT_EQ(fromInvalidFamily.GetLastStatus(), InvalidParameter);
 }
 
-TEST_F(TextTest, FontHeightFollowsUnitAndResolution) {
+TEST_F(GdiplusTextTest, FontHeightFollowsUnitAndResolution) {
     Font pixels(L"Arial", 20.0f, FontStyleRegular, UnitPixel);
     Font points(L"Arial", 15.0f, FontStyleRegular, UnitPoint);  // 15 pt at 96 dpi is 20 px
     Canvas canvas(10, 10);
@@ -99,7 +99,7 @@ struct MeasureCase {
     bool allFitted;
 };
 
-TEST_F(TextTest, MeasureStringReportsLinesAndCharactersFitted) {
+TEST_F(GdiplusTextTest, MeasureStringReportsLinesAndCharactersFitted) {
     Canvas canvas(10, 10);
     Font font(L"Verdana", 12.0f, FontStyleRegular, UnitPixel);
     const REAL lineHeight = font.GetHeight(&canvas.graphics);
@@ -137,7 +137,7 @@ TEST_F(TextTest, MeasureStringReportsLinesAndCharactersFitted) {
     }
 }
 
-TEST_F(TextTest, MeasureStringOfEmptyTextAndNoWrap) {
+TEST_F(GdiplusTextTest, MeasureStringOfEmptyTextAndNoWrap) {
     Canvas canvas(10, 10);
     Font font(L"Arial", 12.0f, FontStyleRegular, UnitPixel);
     StringFormat centred;
@@ -159,7 +159,7 @@ TEST_F(TextTest, MeasureStringOfEmptyTextAndNoWrap) {
     EXPECT_GT(box.Width, 40.0f) << "unwrapped text keeps its width";
 }
 
-TEST_F(TextTest, CharactersFittedCountWideCharacters) {
+TEST_F(GdiplusTextTest, CharactersFittedCountWideCharacters) {
     // Characters outside the Basic Multilingual Plane are one wchar_t each, as std::wstring counts them.
     const std::wstring text = L"\u00E9\U0001F600 caf\u00E9";
     Canvas canvas(10, 10);
@@ -173,7 +173,7 @@ TEST_F(TextTest, CharactersFittedCountWideCharacters) {
     EXPECT_EQ(lines, 1);
 }
 
-TEST_F(TextTest, MarkupIsDrawnAsPlainText) {
+TEST_F(GdiplusTextTest, MarkupIsDrawnAsPlainText) {
     Font font(L"DejaVu Sans", 16.0f, FontStyleRegular, UnitPixel);
     SolidBrush black(Color(0xFF000000));
     auto inkWidth = [&](const wchar_t* text) {
@@ -191,7 +191,7 @@ TEST_F(TextTest, MarkupIsDrawnAsPlainText) {
     EXPECT_GT(inkWidth(L"<i>"), 0) << "an unclosed tag is text, not a markup error";
 }
 
-TEST_F(TextTest, DrawStringClipsToTheLayoutRectangleAndAligns) {
+TEST_F(GdiplusTextTest, DrawStringClipsToTheLayoutRectangleAndAligns) {
     Font font(L"DejaVu Sans", 14.0f, FontStyleRegular, UnitPixel);
     SolidBrush black(Color(0xFF000000));
     StringFormat noWrap(StringFormatFlagsNoWrap);
@@ -244,7 +244,7 @@ TEST_F(TextTest, DrawStringClipsToTheLayoutRectangleAndAligns) {
     }
 }
 
-TEST_F(TextTest, StringFormatIsCopyableAndKeepsItsSettings) {
+TEST_F(GdiplusTextTest, StringFormatIsCopyableAndKeepsItsSettings) {
     StringFormat original(StringFormatFlagsNoWrap, LANG_NEUTRAL);
     original.SetAlignment(StringAlignmentFar);
     original.SetLineAlignment(StringAlignmentCenter);

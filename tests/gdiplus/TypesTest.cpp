@@ -14,7 +14,7 @@ struct ContainsCase {
     bool inside;
 };
 
-TEST(RectF, ContainsCountsLeftAndTopEdgesInAndRightAndBottomEdgesOut) {
+TEST(GdiplusRectF, ContainsCountsLeftAndTopEdgesInAndRightAndBottomEdgesOut) {
     const RectF rc(2, 3, 10, 5);  // x 2..12, y 3..8
     const ContainsCase cases[] = {
         {2, 3, true},      {11.99f, 7.99f, true}, {12, 5, false}, {5, 8, false},
@@ -27,14 +27,14 @@ TEST(RectF, ContainsCountsLeftAndTopEdgesInAndRightAndBottomEdgesOut) {
     EXPECT_FALSE(RectF(0, 0, 0, 5).Contains(0, 1)) << "an empty rectangle holds no point";
 }
 
-TEST(RectF, IntersectGivesTheOverlapOrReportsNone) {
+TEST(GdiplusRectF, IntersectGivesTheOverlapOrReportsNone) {
     RectF out;
     EXPECT_TRUE(RectF::Intersect(out, RectF(0, 0, 10, 10), RectF(5, 6, 10, 10)));
     EXPECT_TRUE(out.Equals(RectF(5, 6, 5, 4)));
     EXPECT_FALSE(RectF::Intersect(out, RectF(0, 0, 10, 10), RectF(10, 0, 5, 5))) << "touching edges do not overlap";
 }
 
-TEST(Color, ArgbChannelsAndColorrefConversions) {
+TEST(GdiplusColor, ArgbChannelsAndColorrefConversions) {
     Color c(0xC84C7692);
     EXPECT_EQ(c.GetA(), 0xC8);
     EXPECT_EQ(c.GetR(), 0x4C);
