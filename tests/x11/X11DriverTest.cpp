@@ -12,6 +12,7 @@
 #include <X11/Xutil.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace x11test {
@@ -30,6 +31,10 @@ public:
             }
         }
         return false;
+    }
+    // The last event of the type (the log must have one).
+    const Event& Last(EventType type) const {
+        return *std::find_if(events.rbegin(), events.rend(), [type](const Event& e) { return e.type == type; });
     }
     std::vector<Event> events;
 };
@@ -141,7 +146,7 @@ TEST_F(X11DriverTest, ManagedSurfacesCarryTheWindowManagerProtocols) {
     XSendEvent(Probe().display(), dialogWindow, False, NoEventMask, &close);
     XSync(Probe().display(), False);
     EXPECT_TRUE(Eventually([&] { return log_.Has(EventType::CloseRequested); }, [&] { Pump(); }));
-    EXPECT_EQ(log_.events.back().surface, dialog);
+    EXPECT_EQ(log_.Last(EventType::CloseRequested).surface, dialog);
 }
 
 TEST_F(X11DriverTest, MinimisingWithoutAWindowManagerUnmapsUntilShownAgain) {
@@ -160,13 +165,13 @@ TEST_F(X11DriverTest, MinimisingWithoutAWindowManagerUnmapsUntilShownAgain) {
     driver_->iconifySurface(surface);
     EXPECT_TRUE(
         Eventually([&] { return mapState() == IsUnmapped && log_.Has(EventType::IconicChanged); }, [&] { Pump(); }));
-    EXPECT_TRUE(log_.events.back().iconic);
+    EXPECT_TRUE(log_.Last(EventType::IconicChanged).iconic);
 
     log_.events.clear();
     driver_->showSurface(surface, false);
     EXPECT_TRUE(
         Eventually([&] { return mapState() == IsViewable && log_.Has(EventType::IconicChanged); }, [&] { Pump(); }));
-    EXPECT_FALSE(log_.events.back().iconic);
+    EXPECT_FALSE(log_.Last(EventType::IconicChanged).iconic);
 }
 
 }  // namespace

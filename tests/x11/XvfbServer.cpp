@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +56,10 @@ std::unique_ptr<XvfbServer> XvfbServer::Start(const XvfbOptions& options, std::s
         return nullptr;
     }
     if (pid == 0) {
-        // The server writes the display number it chose to the pipe (-displayfd) once it listens.
+        // The server writes the display number it chose to the pipe (-displayfd) once it listens. It ends with
+        // the test process, also when that is killed.
         close(fds[0]);
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int devNull = open("/dev/null", O_RDWR);
         if (devNull >= 0) {
             dup2(devNull, STDIN_FILENO);

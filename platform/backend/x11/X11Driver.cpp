@@ -8,7 +8,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
-#include <cairo-xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +62,7 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection)
     root_ = RootWindow(display_, screen_);
     visual_ = DefaultVisual(display_, screen_);
     atoms_ = Atoms::Intern(display_);
+    presenter_ = std::make_unique<Presenter>(display_, screen_);
 
     int eventBase = 0;
     int errorBase = 0;
@@ -100,11 +100,8 @@ X11Driver::~X11Driver() {
     if (usable() && confineWindow_ != None) {
         XDestroyWindow(display_, confineWindow_);
     }
-    if (cairoDevice_ != nullptr) {
-        cairo_device_finish(cairoDevice_);
-        cairo_device_destroy(cairoDevice_);
-    }
     if (usable()) {
+        presenter_->Release();
         XFlush(display_);
     }
 }
@@ -186,10 +183,6 @@ SurfaceId X11Driver::createSurface(const SurfaceDesc& desc) {
 }
 
 void X11Driver::releaseSurface(Surface& surface) {
-    if (surface.target != nullptr) {
-        cairo_surface_destroy(surface.target);
-        surface.target = nullptr;
-    }
     if (surface.store != nullptr) {
         cairo_surface_destroy(surface.store);
         surface.store = nullptr;
@@ -294,13 +287,8 @@ void X11Driver::moveSurface(SurfaceId id, const Rect& rect) {
     if (surface == nullptr || !usable()) {
         return;
     }
-    const bool resized = rect.width != surface->rect.width || rect.height != surface->rect.height;
     surface->rect = rect;
     XMoveResizeWindow(display_, surface->window, rect.x, rect.y, WindowExtent(rect.width), WindowExtent(rect.height));
-    if (resized && surface->target != nullptr) {
-        cairo_xlib_surface_set_size(surface->target, static_cast<int>(WindowExtent(rect.width)),
-                                    static_cast<int>(WindowExtent(rect.height)));
-    }
     updateMapping(*surface);
 }
 
@@ -370,28 +358,14 @@ void X11Driver::updateBoundingShape(Surface& surface) {
 }
 
 void X11Driver::paint(Surface& surface, std::span<const Rect> areas) {
-    if (surface.store == nullptr || areas.empty()) {
+    if (surface.store == nullptr) {
         return;
     }
-    if (surface.target == nullptr) {
-        surface.target = cairo_xlib_surface_create(display_, surface.window, visual_,
-                                                   static_cast<int>(WindowExtent(surface.rect.width)),
-                                                   static_cast<int>(WindowExtent(surface.rect.height)));
-        if (cairoDevice_ == nullptr) {
-            cairoDevice_ = cairo_device_reference(cairo_surface_get_device(surface.target));
-        }
-    }
-    cairo_t* cr = cairo_create(surface.target);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, surface.store, 0, 0);
     for (const Rect& area : areas) {
         if (!IsEmpty(area)) {
-            cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+            presenter_->Put(surface.window, surface.store, area);
         }
     }
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface.target);
 }
 
 void X11Driver::present(SurfaceId id, cairo_surface_t* backingStore, std::span<const Rect> dirty) {
@@ -417,32 +391,53 @@ void X11Driver::restack(std::span<const SurfaceId> topToBottom) {
     if (!usable()) {
         return;
     }
-    std::vector<Window> order;
-    order.reserve(topToBottom.size());
+    // Topmost surfaces stay above every window, other programs' included: they are raised each time, since
+    // another program may have raised its own window over them since. The others keep their place among other
+    // programs' windows and are only put in order among themselves, and only when that order changed.
+    std::vector<Window> topmost;
+    std::vector<Window> others;
     for (SurfaceId id : topToBottom) {
         if (const Surface* surface = find(id); surface != nullptr && surface->mapped) {
-            order.push_back(surface->window);
+            (surface->topmost ? topmost : others).push_back(surface->window);
         }
     }
-    if (order.empty() || order == lastStacking_) {
+    if (!topmost.empty()) {
+        XRaiseWindow(display_, topmost.front());
+        stackBelowFirst(topmost);
+    }
+    if (others != lastStacking_) {
+        lastStacking_ = others;
+        stackBelowFirst(others);
+    }
+}
+
+void X11Driver::stackBelowFirst(const std::vector<Window>& windows) {
+    if (windows.size() < 2) {
         return;
     }
-    lastStacking_ = order;
-    const Surface* first = find(surfaceOfWindow(order.front()));
-    if (first != nullptr && first->topmost) {
-        XRaiseWindow(display_, order.front());
-    }
     if (!windowManagerRunning()) {
-        XRestackWindows(display_, order.data(), static_cast<int>(order.size()));
+        XRestackWindows(display_, const_cast<Window*>(windows.data()), static_cast<int>(windows.size()));
         return;
     }
     // Under a window manager, managed windows live in frames and are no siblings of each other or of the popups;
     // XReconfigureWMWindow asks the manager when the server refuses the order.
-    for (std::size_t i = 1; i < order.size(); ++i) {
+    for (std::size_t i = 1; i < windows.size(); ++i) {
         XWindowChanges changes{};
-        changes.sibling = order[i - 1];
+        changes.sibling = windows[i - 1];
         changes.stack_mode = Below;
-        XReconfigureWMWindow(display_, order[i], screen_, CWSibling | CWStackMode, &changes);
+        XReconfigureWMWindow(display_, windows[i], screen_, CWSibling | CWStackMode, &changes);
+    }
+}
+
+void X11Driver::raise(SurfaceId id) {
+    Surface* surface = find(id);
+    if (surface == nullptr || !usable() || !surface->mapped) {
+        return;
+    }
+    // Above everything for now; the restack that follows puts the topmost surfaces back over it.
+    XRaiseWindow(display_, surface->window);
+    if (!surface->topmost) {
+        lastStacking_.clear();
     }
 }
 

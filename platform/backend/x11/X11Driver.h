@@ -3,7 +3,8 @@
 //
 // Managed surfaces are ordinary top-level windows with the window-manager protocols of a dialog; popups are
 // override-redirect windows placed exactly where they are asked to be. Each surface's backing store is copied to
-// its window through cairo-xlib for the dirty rectangles of a present and for exposed areas. Colour-key surfaces
+// its window with XPutImage for the dirty rectangles of a present and for exposed areas (X11Present.h says why
+// not through cairo-xlib). Colour-key surfaces
 // get a bounding shape made from the store's non-key pixels after every present; input-transparent surfaces get
 // an empty input shape. The pointer grab of mouse capture is confined, while a clip is set, to an input-only window
 // over the clip rectangle at the bottom of the stacking order.
@@ -18,6 +19,7 @@
 #include "Backend.h"
 #include "X11Connection.h"
 #include "X11KeyState.h"
+#include "X11Present.h"
 #include "X11Properties.h"
 
 #include <X11/Xlib.h>
@@ -59,6 +61,7 @@ public:
 
     void restack(std::span<const SurfaceId> topToBottom) override;
     void setTopmost(SurfaceId surface, bool topmost) override;
+    void raise(SurfaceId surface) override;
     void activate(SurfaceId surface) override;
 
     void present(SurfaceId surface, cairo_surface_t* backingStore, std::span<const Rect> dirty) override;
@@ -86,7 +89,6 @@ private:
         bool focusWhenMapped = false;
         ShapeDesc shape;
         std::vector<XRectangle> boundingShape;  // the last bounding shape sent, to skip sending it again
-        cairo_surface_t* target = nullptr;      // cairo-xlib surface of the window
         cairo_surface_t* store = nullptr;       // a reference to the last backing store presented
     };
 
@@ -103,6 +105,8 @@ private:
     void updateBoundingShape(Surface& surface);
     void setIconic(SurfaceId id, Surface& surface, bool iconic);
     void focusNow(Surface& surface);
+    // Stacks each window directly below the one before it; the first keeps its place.
+    void stackBelowFirst(const std::vector<Window>& windows);
     bool windowManagerRunning() const { return windowManager_; }
     void refreshScreenInfo();
     Point clampToConfine(Point position) const;
@@ -119,7 +123,8 @@ private:
     bool onClientMessage(const XClientMessageEvent& event);
     void deliver(Event event);
     bool deliverQueued();
-    void reportLoss();
+    // Reports the loss once (stderr and DisplayLost); true when it did so now.
+    bool reportLoss();
     SurfaceId pointerSurface(Window window) const;
 
     std::unique_ptr<Connection> connection_;
@@ -132,13 +137,13 @@ private:
     bool hasInputShape_ = false;
     bool detectableRepeat_ = false;
     bool windowManager_ = false;
-    cairo_device_t* cairoDevice_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
 
     EventSink* sink_ = nullptr;
     std::unordered_map<SurfaceId, Surface> surfaces_;
     std::unordered_map<Window, SurfaceId> windows_;
     SurfaceId nextId_ = 1;
-    std::vector<Window> lastStacking_;
+    std::vector<Window> lastStacking_;  // the last order of the surfaces that are not topmost
     // Events the driver makes itself (iconic changes, a warp that does not move the pointer), delivered by the
     // next wait so that the window system never sees an event from inside one of its own calls.
     std::deque<Event> queued_;

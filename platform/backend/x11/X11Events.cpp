@@ -5,7 +5,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
 
 #include <cstdio>
 
@@ -53,16 +52,16 @@ constexpr int kWheelNotch = 120;
 // --- Waiting ----------------------------------------------------------------------------------------------------
 WaitResult X11Driver::wait(std::optional<std::uint64_t> deadlineMs) {
     if (!usable()) {
-        reportLoss();
-        return WaitResult::Starved;
+        // The wait that delivers DisplayLost reports it as an event like any other, so that the window system
+        // sees the loss before it hears that nothing more will come.
+        return reportLoss() ? WaitResult::Events : WaitResult::Starved;
     }
     // Requests made since the last wait (presents, moves, grabs) go out before anything else happens.
     XFlush(display_);
     bool delivered = drainEvents();
     for (;;) {
         if (!usable()) {
-            reportLoss();
-            return WaitResult::Starved;
+            return reportLoss() ? WaitResult::Events : WaitResult::Starved;
         }
         if (delivered) {
             return WaitResult::Events;
@@ -110,9 +109,9 @@ void X11Driver::deliver(Event event) {
     }
 }
 
-void X11Driver::reportLoss() {
+bool X11Driver::reportLoss() {
     if (lossReported_) {
-        return;
+        return false;
     }
     lossReported_ = true;
     grabbed_ = false;
@@ -122,6 +121,7 @@ void X11Driver::reportLoss() {
     Event event;
     event.type = EventType::DisplayLost;
     deliver(event);
+    return true;
 }
 
 bool X11Driver::dispatch(XEvent& event) {
@@ -347,9 +347,6 @@ bool X11Driver::onStructure(XEvent& event) {
     const Rect& old = surface->rect;
     if (rect.x == old.x && rect.y == old.y && rect.width == old.width && rect.height == old.height) {
         return false;
-    }
-    if ((rect.width != old.width || rect.height != old.height) && surface->target != nullptr) {
-        cairo_xlib_surface_set_size(surface->target, configure.width, configure.height);
     }
     surface->rect = rect;
     Event moved;
