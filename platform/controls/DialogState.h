@@ -23,8 +23,6 @@ struct DialogState {
     ModalRun* run = nullptr;   // set while a modal loop runs for the dialog
     HWND owner = nullptr;      // the owner a modal dialog disabled, to enable again at its end
     bool ownerDisabled = false;
-    bool ended = false;
-    INT_PTR result = 0;
 };
 
 // What CreateWindowEx hands the dialog class on WM_NCCREATE.

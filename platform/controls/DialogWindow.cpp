@@ -72,11 +72,10 @@ void RestoreFocus(HWND dialog, DialogState& state) {
     }
 }
 
-LRESULT GetDefaultId(HWND dialog, const DialogState& state) {
+LRESULT GetDefaultId(const DialogState& state) {
     if (state.defaultId != 0) {
         return MAKELONG(static_cast<WORD>(state.defaultId), DC_HASDEFID);
     }
-    (void)dialog;
     return 0;
 }
 
@@ -129,7 +128,7 @@ LRESULT DefaultDialogMessage(HWND dialog, DialogState* state, UINT message, WPAR
         case WM_CTLCOLORSTATIC:
             return 0;
         case DM_GETDEFID:
-            return GetDefaultId(dialog, *state);
+            return GetDefaultId(*state);
         case DM_SETDEFID:
             SetDefaultId(dialog, *state, static_cast<int>(wParam));
             return TRUE;
@@ -239,8 +238,6 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
     if (state == nullptr) {
         return FALSE;
     }
-    state->ended = true;
-    state->result = result;
     if (state->run != nullptr) {
         state->run->ended = true;
         state->run->hasResult = true;
