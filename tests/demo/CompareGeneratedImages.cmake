@@ -1,0 +1,21 @@
+# cmake -DGENERATOR=<travik-draw-images> -DIMAGES=<demo/res/images> -DOUT=<scratch folder> -P CompareGeneratedImages.cmake
+# Draws the demo's images again and fails unless every committed PNG is exactly what the generator draws now.
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND "${GENERATOR}" "${OUT}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the generator failed: ${result}")
+endif()
+file(GLOB committed RELATIVE "${IMAGES}" "${IMAGES}/*.png")
+file(GLOB drawn RELATIVE "${OUT}" "${OUT}/*.png")
+list(SORT committed)
+list(SORT drawn)
+if(NOT committed STREQUAL drawn)
+    message(FATAL_ERROR "committed images (${committed}) differ from drawn ones (${drawn})")
+endif()
+foreach(name ${committed})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${IMAGES}/${name}" "${OUT}/${name}"
+                    RESULT_VARIABLE different)
+    if(different)
+        message(FATAL_ERROR "${name} is not what the generator draws; run travik-draw-images demo/res/images")
+    endif()
+endforeach()
