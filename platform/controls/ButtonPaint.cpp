@@ -126,6 +126,11 @@ void PaintPushButton(PaintSession& paint, HWND hwnd, const ButtonView& view) {
         pm.padX = m.Line() + m.Px(2);
         pm.gap = m.Px(3);
     }
+    float room = static_cast<float>(client.Width - 2 * pm.padX - (look.dropArrow ? pm.arrowWidth : 0) -
+                                    (imageSize.cx > 0 ? imageSize.cx + pm.gap : 0));
+    if (textWidth > room) {
+        font = FittedUiFont(g, paint.Dpi(), text.display, room, &textWidth);
+    }
     Gdiplus::Rect content(client.X + pm.padX, client.Y, client.Width - 2 * pm.padX, client.Height);
     if (look.dropArrow) {
         content.Width -= pm.arrowWidth;

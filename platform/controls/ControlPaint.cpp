@@ -169,6 +169,20 @@ Gdiplus::SizeF MeasureText(Gdiplus::Graphics& g, const Gdiplus::Font& font, std:
     return {bounds.Width, bounds.Height};
 }
 
+Gdiplus::Font FittedUiFont(Gdiplus::Graphics& g, float dpi, std::wstring_view text, float room, float* width) {
+    Gdiplus::Font font = UiFont(dpi);
+    float natural = text.empty() ? 0.0f : MeasureText(g, font, text).Width;
+    *width = natural;
+    if (natural <= room || room <= 0) {
+        return font;
+    }
+    // Shrink a little past the exact ratio: glyph positions round, so the exact size can still miss by a pixel.
+    float scale = std::max(kMinFitScale, room / natural * 0.98f);
+    Gdiplus::Font fitted = UiFont(dpi, Gdiplus::FontStyleRegular, scale);
+    *width = MeasureText(g, fitted, text).Width;
+    return fitted;
+}
+
 float TextAdvance(Gdiplus::Graphics& g, const Gdiplus::Font& font, std::wstring_view text) {
     if (text.empty()) {
         return 0.0f;

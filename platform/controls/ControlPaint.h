@@ -79,6 +79,9 @@ void DrawControlText(Gdiplus::Graphics& g, const Gdiplus::Font& font, const Mnem
                      const Gdiplus::RectF& box, const TextLayout& layout);
 // The size of the text laid out without wrapping, or wrapped at maxWidth when it is above 0.
 Gdiplus::SizeF MeasureText(Gdiplus::Graphics& g, const Gdiplus::Font& font, std::wstring_view text, float maxWidth = 0);
+// The interface font for a one-line label with room pixels: the usual one when the label fits, else one made
+// smaller (down to kMinFitScale) so that it fits. width receives the label's width in the font returned.
+Gdiplus::Font FittedUiFont(Gdiplus::Graphics& g, float dpi, std::wstring_view text, float room, float* width);
 // The width that the characters take on a line, without the layout's own padding.
 float TextAdvance(Gdiplus::Graphics& g, const Gdiplus::Font& font, std::wstring_view text);
 

@@ -17,8 +17,8 @@ int Metrics::ImageScale() const {
     return std::max(1, static_cast<int>(std::floor(scale_ + 1e-3f)));
 }
 
-Gdiplus::Font UiFont(float dpi, INT style) {
-    float pixels = kUiFontPoints * (dpi > 0 ? dpi : 96.0f) / 72.0f;
+Gdiplus::Font UiFont(float dpi, INT style, float scale) {
+    float pixels = kUiFontPoints * (dpi > 0 ? dpi : 96.0f) / 72.0f * (scale > 0 ? scale : 1.0f);
     return Gdiplus::Font(kUiFontFace, pixels, style, Gdiplus::UnitPixel);
 }
 

@@ -54,8 +54,11 @@ private:
     float scale_;
 };
 
-// The interface font at a resolution, in pixels.
-Gdiplus::Font UiFont(float dpi, INT style = Gdiplus::FontStyleRegular);
+// The interface font at a resolution, in pixels; scale makes it smaller or larger.
+Gdiplus::Font UiFont(float dpi, INT style = Gdiplus::FontStyleRegular, float scale = 1.0f);
+
+// How far a label may shrink to fit its control rather than be cut.
+inline constexpr float kMinFitScale = 0.8f;
 
 // The colour of a face made lighter (amount > 0) or darker (amount < 0), amount in [-1, 1].
 Gdiplus::ARGB Shade(Gdiplus::ARGB colour, float amount);

@@ -115,7 +115,13 @@ void PaintStatic(HWND hwnd, const StaticState& state) {
     Gdiplus::RectF box(static_cast<float>(client.X + pad),
                        static_cast<float>(client.Y + inset + (bordered ? m.Px(1) : 0)),
                        static_cast<float>(client.Width - 2 * pad), static_cast<float>(client.Height - 2 * inset));
-    DrawControlText(g, UiFont(paint.Dpi()), text, box, layout);
+    Gdiplus::Font font = UiFont(paint.Dpi());
+    if (box.Height < 2 * font.GetHeight(paint.Dpi())) {
+        // Room for one line only: a label a little too long shrinks to fit instead of losing its last word.
+        float width = 0;
+        font = FittedUiFont(g, paint.Dpi(), text.display, box.Width, &width);
+    }
+    DrawControlText(g, font, text, box, layout);
 }
 
 LRESULT HandleStaticMessage(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARAM lParam) {

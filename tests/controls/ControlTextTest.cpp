@@ -1,6 +1,7 @@
 // Pure parts of the controls: mnemonic texts, colour arithmetic, base units.
 
 #include "ColorMath.h"
+#include "ControlPaint.h"
 #include "ControlText.h"
 #include "DialogUnits.h"
 #include "GdiplusStartup.h"
@@ -74,6 +75,25 @@ TEST(ControlsTextTest, BaseUnitsGrowWithTheResolution) {
     EXPECT_EQ(DluToPixelsX(at96, 4), at96.cx);
     EXPECT_EQ(DluToPixelsY(at96, 8), at96.cy);
     Gdiplus::GdiplusShutdown(token);
+}
+
+TEST(ControlsTextTest, ALabelShrinksALittleToFitItsRoomButNoFurther) {
+    MeasureContext measure;
+    Gdiplus::Graphics& g = measure.Graphics();
+    const wchar_t* label = L"Enable Sliders";
+    float natural = 0;
+    Gdiplus::Font usual = FittedUiFont(g, 96.0f, label, 1000.0f, &natural);
+    EXPECT_FLOAT_EQ(usual.GetSize(), UiFont(96.0f).GetSize());
+    ASSERT_GT(natural, 40.0f);
+
+    float width = 0;
+    Gdiplus::Font fitted = FittedUiFont(g, 96.0f, label, natural * 0.9f, &width);
+    EXPECT_LT(fitted.GetSize(), usual.GetSize());
+    EXPECT_LE(width, natural * 0.9f);
+
+    Gdiplus::Font smallest = FittedUiFont(g, 96.0f, label, natural * 0.3f, &width);
+    EXPECT_FLOAT_EQ(smallest.GetSize(), usual.GetSize() * kMinFitScale);
+    EXPECT_GT(width, natural * 0.3f);  // too little room: it stays readable and is cut instead
 }
 
 }  // namespace
