@@ -393,14 +393,20 @@ BOOL DestroyImage(void* handle, Image::Kind kind) {
 }  // namespace
 
 BOOL DestroyIcon(HICON icon) {
+    if (NoSession())
+        return 0;
     return DestroyImage(icon, Image::Kind::Icon);
 }
 
 BOOL DestroyCursor(HCURSOR cursor) {
+    if (NoSession())
+        return 0;
     return DestroyImage(cursor, Image::Kind::Cursor);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    if (NoSession())
+        return 0;
     WindowSystem& ws = System();
     auto value = reinterpret_cast<std::uintptr_t>(object);
     if (ws.brushes.remove(value))

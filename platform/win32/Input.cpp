@@ -513,6 +513,8 @@ HWND SetCapture(HWND hwnd) {
 }
 
 BOOL ReleaseCapture() {
+    if (NoSession())
+        return 0;
     WindowSystem& ws = System();
     HWND old = ws.capture;
     ws.capture = nullptr;

@@ -88,6 +88,8 @@ HMENU CreatePopupMenu() {
 }
 
 BOOL DestroyMenu(HMENU menu) {
+    if (NoSession())
+        return 0;
     if (System().menu(menu) == nullptr) {
         Fail(ERROR_INVALID_MENU_HANDLE);
         return FALSE;
@@ -98,6 +100,8 @@ BOOL DestroyMenu(HMENU menu) {
 }
 
 BOOL IsMenu(HMENU menu) {
+    if (NoSession())
+        return 0;
     return System().menu(menu) != nullptr ? TRUE : FALSE;
 }
 

@@ -147,10 +147,14 @@ using namespace Win32::detail;
 
 // --- The loops --------------------------------------------------------------------------------------------------
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (NoSession())
+        return 0;
     return Send(hwnd, message, wParam, lParam);
 }
 
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (NoSession())
+        return 0;
     if (hwnd != nullptr && System().window(hwnd) == nullptr) {
         Fail(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;

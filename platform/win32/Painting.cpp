@@ -459,6 +459,8 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
+    if (NoSession())
+        return 0;
     if (ps == nullptr)
         return FALSE;
     ReleaseContext(ps->hdc);
@@ -478,6 +480,8 @@ HDC GetDC(HWND hwnd) {
 }
 
 int ReleaseDC(HWND, HDC dc) {
+    if (NoSession())
+        return 0;
     return ReleaseContext(dc) ? 1 : 0;
 }
 

@@ -74,6 +74,8 @@ ATOM RegisterClassW(const WNDCLASSW* wc) {
 }
 
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE) {
+    if (NoSession())
+        return 0;
     std::shared_ptr<WindowClass> cls = FindClass(className);
     if (!cls) {
         Fail(ERROR_CLASS_DOES_NOT_EXIST);

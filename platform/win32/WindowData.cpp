@@ -35,6 +35,8 @@ void ChangeOwner(Window& w, HWND owner) {
 }  // namespace
 
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
+    if (NoSession())
+        return 0;
     WindowSystem& ws = System();
     Window* w = ws.window(hwnd);
     if (w == nullptr) {
@@ -84,6 +86,8 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
 }
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
+    if (NoSession())
+        return 0;
     WindowSystem& ws = System();
     Window* w = ws.window(hwnd);
     if (w == nullptr) {

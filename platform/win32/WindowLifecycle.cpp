@@ -367,6 +367,8 @@ void DestroyTree(HWND hwnd) {
 }  // namespace
 
 BOOL DestroyWindow(HWND hwnd) {
+    if (NoSession())
+        return 0;
     WindowSystem& ws = System();
     Window* w = ws.window(hwnd);
     if (w == nullptr || hwnd == ws.desktop) {

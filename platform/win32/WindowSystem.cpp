@@ -11,10 +11,34 @@ namespace Win32::detail {
 
 namespace {
 
-// The only mutable state outside the instance itself is the pointer to it.
-std::unique_ptr<WindowSystem>& Instance() {
-    static std::unique_ptr<WindowSystem> instance;
-    return instance;
+// What outlives a session: the pointer to the instance, and where the next session's handle serials begin (so
+// that a handle of an ended session never names a window of a later one). The pointer is plain and never
+// destroyed at exit, so that objects destroyed after it (a global application object) still find "no session"
+// instead of a destroyed one.
+struct Sessions {
+    WindowSystem* instance = nullptr;
+    std::uint64_t nextSerial = 1;
+};
+
+Sessions& TheSessions() {
+    static Sessions sessions;
+    return sessions;
+}
+
+WindowSystem*& Instance() {
+    return TheSessions().instance;
+}
+
+void Start(std::unique_ptr<Backend::Driver> driver) {
+    Instance() = new WindowSystem(std::move(driver), TheSessions().nextSerial);
+}
+
+void End() {
+    if (Instance() == nullptr)
+        return;  // a window procedure ended the session while it was ending
+    TheSessions().nextSerial = Instance()->serials.peek();
+    delete Instance();
+    Instance() = nullptr;
 }
 
 constexpr wchar_t kDesktopClass[] = L"#32769";
@@ -26,7 +50,8 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 // --- The instance -----------------------------------------------------------------------------------------------
-WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver) : driver_(std::move(driver)) {
+WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver, std::uint64_t firstSerial)
+    : serials(firstSerial), driver_(std::move(driver)) {
     driver_->setSink(this);
     Backend::Point p = driver_->pointerPosition();
     cursor = {p.x, p.y};
@@ -50,7 +75,16 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver) : driver_(st
 }
 
 WindowSystem::~WindowSystem() {
-    // No message is sent here: at process exit the objects behind the window procedures may be gone.
+    // No message is sent here: the objects behind the window procedures may be gone.
+    //
+    // A context still out (a Gdiplus::Graphics of a window that outlives the session) keeps its record, or the
+    // graphics would release freed memory: it only loses its release hook and its window. Such a record is
+    // leaked on purpose; it is a fault of the program that holds it.
+    for (auto& [dc, ctx] : contexts) {
+        ctx->dc.release = nullptr;
+        ctx->dc.window = nullptr;
+        static_cast<void>(ctx.release());
+    }
     contexts.clear();
     for (std::uintptr_t h : windows.handles()) {
         Window* w = windows.find(h);
@@ -66,14 +100,13 @@ DeviceContext* WindowSystem::context(HDC dc) const {
 }
 
 WindowSystem& System() {
-    auto& instance = Instance();
-    if (!instance)
-        instance = std::make_unique<WindowSystem>(Backend::CreateDriver());
-    return *instance;
+    if (Instance() == nullptr)
+        Start(Backend::CreateDriver());
+    return *Instance();
 }
 
 WindowSystem* SystemIfRunning() {
-    return Instance().get();
+    return Instance();
 }
 
 // --- Native events ----------------------------------------------------------------------------------------------
@@ -169,14 +202,18 @@ void ShutdownWindowSystem() {
             break;
         DestroyWindow(ws->topLevels.front());
     }
-    Instance().reset();
+    End();
 }
 
 void UseDriver(std::unique_ptr<Backend::Driver> driver) {
     ShutdownWindowSystem();
     if (!driver)
         driver = Backend::CreateDriver();
-    Instance() = std::make_unique<WindowSystem>(std::move(driver));
+    Start(std::move(driver));
+}
+
+bool SessionRunning() {
+    return SystemIfRunning() != nullptr;
 }
 
 Backend::Driver& CurrentDriver() {

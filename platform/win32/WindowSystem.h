@@ -38,6 +38,10 @@ Backend::Driver& CurrentDriver();
 // and resource module, and releases the driver. Handles of the ended session are invalid in the next one.
 void ShutdownWindowSystem();
 
+// Whether a session runs. Clean-up calls made after the end (DestroyWindow, DestroyMenu, KillTimer, ReleaseDC,
+// DeleteObject and the like, from destructors) fail quietly and never start a new session.
+bool SessionRunning();
+
 // When the earliest running timer falls due on the driver's clock, or nothing when no timer runs. Lets a
 // headless session step virtual time from one timer to the next.
 std::optional<std::uint64_t> NextTimerDue();

@@ -359,6 +359,8 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value) {
 }
 
 HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
+    if (NoSession())
+        return 0;
     Window* w = System().window(hwnd);
     if (w == nullptr || name == nullptr)
         return nullptr;
@@ -371,6 +373,8 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name) {
 }
 
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name) {
+    if (NoSession())
+        return 0;
     Window* w = System().window(hwnd);
     if (w == nullptr || name == nullptr)
         return nullptr;

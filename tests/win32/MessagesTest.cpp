@@ -135,6 +135,41 @@ TEST_F(MessagesTest, DestructionTellsParentsFirstAndFreesChildrenFirst) {
     EXPECT_EQ(count(WM_APP), 0u) << "a message posted to a destroyed window is dropped";
 }
 
+TEST(SessionTest, CleanUpAfterTheEndStartsNoNewSession) {
+    HWND w = nullptr;
+    HMENU menu = nullptr;
+    {
+        Win32::HeadlessSession session;
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.lpszClassName = L"Plain";
+        RegisterClassW(&wc);
+        w = CreateWindowExW(0, L"Plain", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        menu = CreateMenu();
+        SetTimer(w, 1, 100, nullptr);
+        ASSERT_TRUE(Win32::SessionRunning());
+    }
+    EXPECT_FALSE(Win32::SessionRunning());
+    EXPECT_FALSE(DestroyWindow(w));
+    EXPECT_FALSE(DestroyMenu(menu));
+    EXPECT_FALSE(KillTimer(w, 1));
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(SendMessageW(w, WM_CLOSE, 0, 0), 0);
+    EXPECT_FALSE(Win32::SessionRunning());
+
+    Win32::HeadlessSession next;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpszClassName = L"Plain";
+    RegisterClassW(&wc);
+    HWND later = CreateWindowExW(0, L"Plain", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HMENU laterMenu = CreateMenu();
+    EXPECT_NE(later, w);
+    EXPECT_FALSE(IsWindow(w)) << "a handle of an ended session names nothing in the next";
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_TRUE(IsMenu(laterMenu));
+}
+
 TEST_F(MessagesTest, CreationFailsCleanly) {
     EXPECT_EQ(CreateWindowExW(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
               nullptr);

@@ -16,13 +16,16 @@ namespace Win32::detail {
 inline constexpr unsigned kSlotBits = 20;
 inline constexpr std::uintptr_t kSlotMask = (std::uintptr_t{1} << kSlotBits) - 1;
 
-// The serial counter that every table of a session shares.
+// The serial counter that every table of a session shares. A new session goes on where the last one ended, so
+// that handles never repeat within a process.
 class SerialSource {
 public:
+    explicit SerialSource(std::uint64_t first) : next_(first < 1 ? 1 : first) {}
     std::uint64_t next() { return next_++; }
+    std::uint64_t peek() const { return next_; }
 
 private:
-    std::uint64_t next_ = 1;
+    std::uint64_t next_;
 };
 
 template <typename T>

@@ -8,6 +8,13 @@
 
 namespace Win32::detail {
 
+// Functions that take a handle, and that clean-up code calls, fail when no session runs instead of starting
+// one: a handle of an ended session names nothing, and a destructor running after the end must not open a
+// display.
+inline bool NoSession() {
+    return SystemIfRunning() == nullptr;
+}
+
 // --- WindowTree.cpp ---------------------------------------------------------------------------------------------
 bool IsTopLevel(const Window& w);
 HWND TopLevelOf(HWND hwnd);

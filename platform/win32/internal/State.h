@@ -155,9 +155,9 @@ struct QueueEntry {
 };
 
 // --- The instance -----------------------------------------------------------------------------------------------
-class WindowSystem : public Backend::EventSink {
+class WindowSystem final : public Backend::EventSink {
 public:
-    explicit WindowSystem(std::unique_ptr<Backend::Driver> driver);
+    WindowSystem(std::unique_ptr<Backend::Driver> driver, std::uint64_t firstSerial);
     ~WindowSystem();
     WindowSystem(const WindowSystem&) = delete;
     WindowSystem& operator=(const WindowSystem&) = delete;
