@@ -3,6 +3,8 @@
 // Sections: construction; input; time and waiting; surfaces; presenting and composing; the pointer.
 #include "HeadlessDriver.h"
 
+#include "WinConstants.h"
+
 #include <algorithm>
 #include <cwctype>
 
@@ -142,7 +144,7 @@ void HeadlessDriver::releaseKey(int virtualKey) {
 
 void HeadlessDriver::typeText(std::wstring_view text) {
     for (wchar_t c : text) {
-        int key = 0;
+        int key = VK_PACKET;
         if (c >= L'a' && c <= L'z')
             key = static_cast<int>(std::towupper(c));
         else if ((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L' ')

@@ -59,8 +59,8 @@ public:
     // A key press while the key is down is an auto-repeat. character: what the key types, 0 for none.
     void pressKey(int virtualKey, char32_t character = 0);
     void releaseKey(int virtualKey);
-    // Presses and releases one key per character (letters and digits by their virtual-key codes, others as
-    // characters of key 0).
+    // Presses and releases one key per character (letters and digits by their virtual-key codes, other
+    // characters on VK_PACKET).
     void typeText(std::wstring_view text);
     bool isKeyDown(int virtualKey) const;
     bool isButtonDown(PointerButton button) const;

@@ -316,6 +316,7 @@ constexpr int VK_LSHIFT = 0xA0;
 constexpr int VK_RSHIFT = 0xA1;
 constexpr int VK_LCONTROL = 0xA2;
 constexpr int VK_RCONTROL = 0xA3;
+constexpr int VK_PACKET = 0xE7;  // a key that only carries a character (typed text without a key of its own)
 
 constexpr UINT USER_TIMER_MINIMUM = 10;  // shorter timer periods are raised to this
 

@@ -184,9 +184,11 @@ TEST_F(InputTest, KeysGoToTheFocusWithRepeatsAndAsyncState) {
     session.release(PointerButton::Left);
     EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON), 0);
 
-    session.type(L"a");
-    ASSERT_EQ(count(WM_CHAR, c), 1u);
-    EXPECT_EQ(messages(WM_CHAR, c)[0].wParam, static_cast<WPARAM>(L'a'));
+    session.type(L"a.");
+    auto chars = messages(WM_CHAR, c);
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[0].wParam, static_cast<WPARAM>(L'a'));
+    EXPECT_EQ(chars[1].wParam, static_cast<WPARAM>(L'.')) << "a character without a key of its own";
 }
 
 TEST_F(InputTest, FocusIsKilledBeforeItIsSet) {
