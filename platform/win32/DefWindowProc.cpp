@@ -29,14 +29,7 @@ LRESULT SetIcon(Window& w, WPARAM which, HICON icon) {
     HICON& slot = which == ICON_BIG ? w.iconBig : w.iconSmall;
     HICON old = slot;
     slot = icon;
-    if (w.surface != 0) {
-        std::vector<cairo_surface_t*> images = IconImages(w.iconBig);
-        for (cairo_surface_t* s : IconImages(w.iconSmall)) {
-            if (std::find(images.begin(), images.end(), s) == images.end())
-                images.push_back(s);
-        }
-        System().driver().setIcon(w.surface, images);
-    }
+    PushIcons(w);
     return reinterpret_cast<LRESULT>(old);
 }
 
@@ -81,6 +74,17 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command) {
 }
 
 }  // namespace
+
+void PushIcons(const Window& w) {
+    if (w.surface == 0)
+        return;
+    std::vector<cairo_surface_t*> images = IconImages(w.iconBig);
+    for (cairo_surface_t* s : IconImages(w.iconSmall)) {
+        if (std::find(images.begin(), images.end(), s) == images.end())
+            images.push_back(s);
+    }
+    System().driver().setIcon(w.surface, images);
+}
 
 }  // namespace Win32::detail
 

@@ -33,6 +33,7 @@ void EnsureSurface(Window& w) {
     w.surface = ws.driver().createSurface(desc);
     FitStore(w);
     PushShape(w);
+    PushIcons(w);
 }
 
 void ShowOnDriver(Window& w) {
@@ -140,6 +141,90 @@ void SetMinimized(HWND hwnd, bool minimized, bool fromNative) {
 using namespace Win32::detail;
 
 // --- Creation ---------------------------------------------------------------------------------------------------
+namespace {
+
+struct Creation {
+    DWORD exStyle;
+    LPCWSTR className;
+    LPCWSTR windowName;
+    DWORD style;
+    RECT rect;
+    HWND parent;
+    HMENU menuOrId;
+    HINSTANCE instance;
+    LPVOID param;
+};
+
+std::unique_ptr<Window> NewRecord(const Creation& c, const std::shared_ptr<WindowClass>& cls) {
+    auto w = std::make_unique<Window>();
+    w->cls = cls;
+    w->proc = cls->proc;
+    w->style = c.style & ~WS_VISIBLE;  // shown once created, with its messages
+    w->exStyle = c.exStyle;
+    w->instance = c.instance;
+    w->extra.assign(static_cast<std::size_t>(std::max(0, cls->windowExtra)), 0);
+    RECT r = c.rect;
+    if ((c.style & WS_CHILD) != 0) {
+        w->parent = c.parent;
+        w->id = reinterpret_cast<LONG_PTR>(c.menuOrId);
+        if (r.left == CW_USEDEFAULT)
+            r.left = r.top = 0;
+        if (r.right == CW_USEDEFAULT)
+            r.right = r.bottom = 0;
+        r = {r.left, r.top, r.left + r.right, r.top + r.bottom};
+    } else {
+        w->owner = TopLevelOf(c.parent);
+        r = DefaultPlace(r.left, r.top, r.right, r.bottom);
+    }
+    w->rect = ClampedRect(*w, r);
+    return w;
+}
+
+// Gives the record its handle and its place: a new child goes to the bottom of its siblings (creation order is
+// z-order), a new top-level to the top, with its native surface, still hidden.
+HWND Enter(std::unique_ptr<Window> record) {
+    WindowSystem& ws = System();
+    Window* w = record.get();
+    HWND hwnd = HandleOf<HWND>(ws.windows.add(std::move(record)));
+    if (hwnd == nullptr)
+        return nullptr;
+    w->handle = hwnd;
+    ++w->cls->windows;
+    if (w->parent != nullptr) {
+        ws.window(w->parent)->children.push_back(hwnd);
+    } else {
+        ws.topLevels.insert(ws.topLevels.begin(), hwnd);
+        NormaliseStack();
+        EnsureSurface(*w);
+    }
+    return hwnd;
+}
+
+// WM_NCCREATE and WM_CREATE, then the first WM_SIZE and WM_MOVE. False when the window refused or went away.
+bool Announce(HWND hwnd, const Creation& c) {
+    WindowSystem& ws = System();
+    Window* w = ws.window(hwnd);
+    CREATESTRUCTW cs{c.param,      c.instance,      c.menuOrId,
+                     c.parent,     Height(w->rect), Width(w->rect),
+                     w->rect.top,  w->rect.left,    static_cast<LONG>(c.style),
+                     c.windowName, c.className,     c.exStyle};
+    if (Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE ||
+        (ws.window(hwnd) != nullptr && Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)) {
+        DestroyWindow(hwnd);
+        return false;
+    }
+    if ((w = ws.window(hwnd)) == nullptr)
+        return false;
+    Send(hwnd, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(Width(w->rect)), static_cast<WORD>(Height(w->rect))));
+    if ((w = ws.window(hwnd)) == nullptr)
+        return false;
+    Send(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left), static_cast<WORD>(w->rect.top)));
+    return ws.window(hwnd) != nullptr;
+}
+
+}  // namespace
+
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menuOrId, HINSTANCE instance, LPVOID param) {
     WindowSystem& ws = System();
@@ -154,66 +239,20 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         Fail(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    bool child = (style & WS_CHILD) != 0;
-    if (child && parent == nullptr) {
+    if ((style & WS_CHILD) != 0 && parent == nullptr) {
         Fail(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
-
-    auto made = std::make_unique<Window>();
-    made->cls = cls;
-    made->proc = cls->proc;
-    made->style = style & ~WS_VISIBLE;  // shown once created, with its messages
-    made->exStyle = exStyle;
-    made->instance = instance;
-    made->extra.assign(static_cast<std::size_t>(std::max(0, cls->windowExtra)), 0);
-    if (child) {
-        made->parent = parent;
-        made->id = reinterpret_cast<LONG_PTR>(menuOrId);
-        if (x == CW_USEDEFAULT)
-            x = y = 0;
-        if (width == CW_USEDEFAULT)
-            width = height = 0;
-        made->rect = {x, y, x + width, y + height};
-    } else {
-        made->owner = TopLevelOf(parent);
-        made->rect = DefaultPlace(x, y, width, height);
-    }
-    made->rect = ClampedRect(*made, made->rect);
-    Window* w = made.get();
-    HWND hwnd = HandleOf<HWND>(ws.windows.add(std::move(made)));
+    // The rectangle carries the position and the size as given, until the record makes them a rectangle.
+    Creation c{exStyle, className, windowName, style, {x, y, width, height}, parent, menuOrId, instance, param};
+    HWND hwnd = Enter(NewRecord(c, cls));
     if (hwnd == nullptr) {
         Fail(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    w->handle = hwnd;
-    ++cls->windows;
-    if (child) {
-        ws.window(parent)->children.push_back(hwnd);  // a new child goes to the bottom: creation order is z-order
-    } else {
-        ws.topLevels.insert(ws.topLevels.begin(), hwnd);
-        NormaliseStack();
-    }
-
-    CREATESTRUCTW cs{param,       instance,        menuOrId,
-                     parent,      Height(w->rect), Width(w->rect),
-                     w->rect.top, w->rect.left,    static_cast<LONG>(style),
-                     windowName,  className,       exStyle};
-    if (Send(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) == FALSE ||
-        (ws.window(hwnd) != nullptr && Send(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)) {
-        DestroyWindow(hwnd);
+    if (!Announce(hwnd, c))
         return nullptr;
-    }
-    if ((w = ws.window(hwnd)) == nullptr)
-        return nullptr;
-    if (IsTopLevel(*w))
-        EnsureSurface(*w);
-    Send(hwnd, WM_SIZE, SIZE_RESTORED,
-         MAKELPARAM(static_cast<WORD>(Width(w->rect)), static_cast<WORD>(Height(w->rect))));
-    if ((w = ws.window(hwnd)) == nullptr)
-        return nullptr;
-    Send(hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(w->rect.left), static_cast<WORD>(w->rect.top)));
-    if ((style & WS_VISIBLE) != 0 && ws.window(hwnd) != nullptr)
+    if ((style & WS_VISIBLE) != 0)
         SetVisible(hwnd, true, (exStyle & WS_EX_NOACTIVATE) == 0);
     return ws.window(hwnd) != nullptr ? hwnd : nullptr;
 }

@@ -56,6 +56,10 @@ void FreeContextsOf(HWND hwnd);
 // The colour of a brush: a solid brush or a COLOR_x + 1 value. False for anything else.
 bool BrushColour(HBRUSH brush, COLORREF* colour);
 
+// --- DefWindowProc.cpp ------------------------------------------------------------------------------------------
+// Hands the window's big and small icons (WM_SETICON) to its native surface.
+void PushIcons(const Window& w);
+
 // --- Layered.cpp ------------------------------------------------------------------------------------------------
 // Tells the driver how a top-level's pixels and input area are shaped (colour key, opacity, input transparency).
 void PushShape(const Window& w);
