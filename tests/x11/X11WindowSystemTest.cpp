@@ -232,6 +232,7 @@ TEST_F(X11WindowSystemTest, CaptureWithClipCursorKeepsThePointerInsideTheRectang
     WindowScript script;
     script.captureOnPress = true;
     script.clipOnPress = RECT{40, 30, 140, 70};
+    script.trackLeave = true;
     const HWND hwnd = Create(script, {300, 200, 500, 320});
     ASSERT_TRUE(Shows(ToScreen(hwnd, {1, 1}), script.fill));
     RECT clip = *script.clipOnPress;
@@ -273,6 +274,9 @@ TEST_F(X11WindowSystemTest, CaptureWithClipCursorKeepsThePointerInsideTheRectang
                    GET_Y_LPARAM(moves.back().lParam) == clip.bottom - 1 - ToScreen(hwnd, {0, 0}).y;
         },
         [&] { Pump(); }));
+
+    // Starting the grab and its confinement is no leave: the pointer never left the window.
+    EXPECT_TRUE(script.Of(WM_MOUSELEAVE).empty());
 
     // Released: capture and confinement end, and the pointer goes where it is moved.
     Probe().ReleaseButton(Button1);

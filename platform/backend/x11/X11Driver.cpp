@@ -514,9 +514,10 @@ void X11Driver::grabPointer(SurfaceId id, std::optional<Rect> confine) {
                               WindowExtent(confine->height));
         }
         // The confining window only has to be viewable; at the bottom of the stack it takes no input from the
-        // windows over it.
-        XMapWindow(display_, confineWindow_);
+        // windows over it. It is lowered before it is mapped: mapped on top for a moment, it would take the
+        // pointer from the window under it and back, and those crossings would end the hover tracking.
         XLowerWindow(display_, confineWindow_);
+        XMapWindow(display_, confineWindow_);
     } else if (confineWindow_ != None) {
         XUnmapWindow(display_, confineWindow_);
     }
