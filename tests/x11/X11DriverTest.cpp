@@ -13,6 +13,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace x11test {
@@ -172,6 +175,61 @@ TEST_F(X11DriverTest, MinimisingWithoutAWindowManagerUnmapsUntilShownAgain) {
     EXPECT_TRUE(
         Eventually([&] { return mapState() == IsViewable && log_.Has(EventType::IconicChanged); }, [&] { Pump(); }));
     EXPECT_FALSE(log_.Last(EventType::IconicChanged).iconic);
+}
+
+// Sets an environment variable for one scope, as a user's shell would have set it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(X11DriverTest, TheAutomaticChoiceTakesX11WhenTheDisplayOpens) {
+    struct Case {
+        const char* display;
+        const char* backend;
+        DriverChoice choice;
+        const char* expected;  // nullptr: no driver
+    };
+    const std::string live = DisplayName();
+    const Case cases[] = {
+        {live.c_str(), nullptr, DriverChoice::Automatic, "x11"},
+        {live.c_str(), "headless", DriverChoice::Automatic, "headless"},
+        {":64999", nullptr, DriverChoice::Automatic, "headless"},  // a display nobody serves
+        {nullptr, nullptr, DriverChoice::Automatic, "headless"},
+        {nullptr, nullptr, DriverChoice::X11, nullptr},
+        {live.c_str(), nullptr, DriverChoice::X11, "x11"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv backend("TRAVIK_BACKEND", c.backend);
+        const std::unique_ptr<Driver> driver = CreateDriver(c.choice);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(driver, nullptr) << (c.display ? c.display : "(no DISPLAY)");
+        } else {
+            ASSERT_NE(driver, nullptr);
+            EXPECT_EQ(driver->name(), c.expected) << (c.display ? c.display : "(no DISPLAY)");
+        }
+    }
 }
 
 }  // namespace
