@@ -1,5 +1,6 @@
 # travik_add_test(NAME <name> SOURCES <files...> LIBS <targets...> LABELS <unit|headless|x11|e2e|fuzz...>)
-# Builds one GoogleTest executable and registers its tests with CTest, each labelled by what it needs.
+# Builds one GoogleTest executable and registers its tests with CTest, each labelled by what it needs. Every test
+# program carries the project's LeakSanitizer suppressions (tests/LeakSuppressions.cpp).
 function(travik_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_LABELS)
@@ -10,7 +11,7 @@ function(travik_add_test)
     endif()
     find_package(GTest REQUIRED)
     include(GoogleTest)
-    add_executable(${T_NAME} ${T_SOURCES})
+    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/LeakSuppressions.cpp)
     travik_warnings(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${T_NAME}
