@@ -2,17 +2,31 @@
 
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace Backend::x11 {
 namespace {
 
+#ifdef TRAVIK_X11_HAVE_IO_ERROR_EXIT
 // Xlib calls this first when the connection breaks. Returning lets Xlib go on to the connection's exit handler,
 // which records the loss. The handler is process-wide in Xlib, so it must not assume which display broke.
 int ReturningIoErrorHandler(Display*) {
     return 0;
 }
+#else
+// An older libX11 ends the process when this handler returns, and unwinding out of Xlib would leave it locked.
+// The best left to do is to say why and end with an error code, without running exit handlers that could call
+// into Xlib again.
+int ExitingIoErrorHandler(Display* display) {
+    std::fprintf(stderr, "travik: lost the connection to the X display \"%s\"; the program ends.\n",
+                 DisplayString(display));
+    std::fflush(stderr);
+    _exit(1);
+}
+#endif
 
 }  // namespace
 
@@ -22,8 +36,12 @@ Connection::Connection(const char* displayName) {
         return;
     }
     name_ = DisplayString(display_);
+#ifdef TRAVIK_X11_HAVE_IO_ERROR_EXIT
     XSetIOErrorHandler(ReturningIoErrorHandler);
     XSetIOErrorExitHandler(display_, &Connection::OnIoErrorExit, this);
+#else
+    XSetIOErrorHandler(ExitingIoErrorHandler);
+#endif
 }
 
 Connection::~Connection() {

@@ -6,7 +6,8 @@
 // own means instead, with a message on stderr and an error exit code chosen by the program. The connection
 // therefore installs an I/O error handler that returns and an I/O error exit handler (libX11 1.7 and later) that
 // only records the loss; Xlib then marks the display dead and every later call on it does nothing. The driver
-// checks lost() after each call that reads from the server and stops using the display.
+// checks lost() after each call that reads from the server and stops using the display. With an older libX11
+// (no exit handler) the I/O error handler itself reports the loss and ends the process with exit code 1.
 
 #include <X11/Xlib.h>
 
