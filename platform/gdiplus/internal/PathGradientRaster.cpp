@@ -133,11 +133,13 @@ inline std::uint64_t PackedWord(const std::uint32_t (&start)[4]) {
 }
 
 inline std::uint64_t PackedStep(const std::uint32_t (&step)[4]) {
-    std::int64_t stride = 0;
+    // Unsigned arithmetic: a one-pixel span may carry a step far too large for its field, which wraps harmlessly
+    // (it is never added) but would overflow a signed product.
+    std::uint64_t stride = 0;
     for (int c = 0; c < 4; ++c) {
-        stride += std::int64_t(static_cast<std::int32_t>(step[c] + 0x80) >> 8) * (std::int64_t(1) << (16 * (3 - c)));
+        stride += std::uint64_t(std::int64_t(static_cast<std::int32_t>(step[c] + 0x80) >> 8)) << (16 * (3 - c));
     }
-    return std::uint64_t(stride);
+    return stride;
 }
 
 inline std::uint32_t PackedPixel(std::uint64_t word) {
