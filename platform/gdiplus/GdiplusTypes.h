@@ -347,7 +347,8 @@ enum BrushType {
     BrushTypeLinearGradient = 4,
 };
 
-enum StringAlignment {
+// A fixed underlying type, so that an out-of-range value a caller casts in is a value the setters can refuse.
+enum StringAlignment : int {
     StringAlignmentNear = 0,
     StringAlignmentCenter = 1,
     StringAlignmentFar = 2,
