@@ -56,6 +56,12 @@ int CWinThread::Run() {
 }
 
 int CWinThread::ExitInstance() {
+    // A dialog-based program never runs Run: the WM_QUIT that ended its modal loop (a lost display, say) is still
+    // queued, and its code is the program's.
+    MSG msg{};
+    if (::PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        m_nExitCode = static_cast<int>(msg.wParam);
+    }
     return m_nExitCode;
 }
 
