@@ -30,7 +30,9 @@ void EnsureStandardClasses() {
 }
 
 void EnsureTrackbarClass() {
-    RegisterIfMissing(TRACKBAR_CLASSW, TrackbarProc, 0, CS_DBLCLKS);
+    // No CS_DBLCLKS: the windows of this class are taken over by controls that answer presses, not double-clicks,
+    // and a quick second press must stay a press.
+    RegisterIfMissing(TRACKBAR_CLASSW, TrackbarProc, 0, 0);
 }
 
 bool IsWindowOfClass(HWND hwnd, const wchar_t* className) {

@@ -44,6 +44,20 @@ TEST_F(SliderPointerTest, EnteringMakesHotOnceAndTheLastColumnIsOutside) {
     EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack, kTrack}));
 }
 
+// Two presses in quick succession at one spot are two presses: the slider answers no double-clicks, so its
+// placeholder must not turn the second into one.
+TEST_F(SliderPointerTest, AQuickSecondPressIsAPress) {
+    auto& s = HotSlider(0);
+    MoveTo(s, POINT{100, 20});
+    Press();
+    Release();
+    TakeNotifications();
+    Press();  // now on the thumb: it grabs it, and the cursor's move onto its centre comes back as a drag
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StatePressed);
+    Release();
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack, kPosition}));
+}
+
 TEST_F(SliderPointerTest, PressOnTheThumbSendsNothingAndItsReleaseSendsThePosition) {
     // At 85 the thumb's centre falls on a whole pixel (x = 57), so the value under it is 85 exactly.
     auto& s = HotSlider(85);

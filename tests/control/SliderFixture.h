@@ -37,7 +37,6 @@ protected:
     static constexpr int kSliderId = 1005;
     // The parent's colour, as the screen shows it.
     static constexpr std::uint32_t kParentArgb = 0xFF30A040;
-    static constexpr std::uint64_t kBeyondDoubleClick = 600;  // ms
 
     SliderFixture();
     ~SliderFixture() override;
@@ -73,17 +72,9 @@ protected:
     // Pointer and keys. Points are client coordinates of the slider.
     void MoveTo(const CTravikCtrl& s, POINT pt) { m_session->moveTo(s.m_hWnd, pt); }
     void MoveTo(const CTravikCtrl& s, Gdiplus::PointF pt) { MoveTo(s, ToPoint(pt)); }
-    // Presses are spaced beyond the double-click time, so that each arrives as a plain button-down (the
-    // placeholder's class asks for double clicks, which the slider does not handle).
-    void Press() {
-        m_session->advance(kBeyondDoubleClick);
-        m_session->press();
-    }
+    void Press() { m_session->press(); }
     void Release() { m_session->release(); }
-    void RightClick(const CTravikCtrl& s, POINT pt) {
-        m_session->advance(kBeyondDoubleClick);
-        m_session->click(s.m_hWnd, pt, Backend::PointerButton::Right);
-    }
+    void RightClick(const CTravikCtrl& s, POINT pt) { m_session->click(s.m_hWnd, pt, Backend::PointerButton::Right); }
     void KeyDown(int vk) { m_session->keyDown(vk); }
     void KeyUp(int vk) { m_session->keyUp(vk); }
 

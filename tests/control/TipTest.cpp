@@ -156,7 +156,6 @@ TEST_F(SliderTipTest, AroundTheBalloonTheWindowsBelowShowAndTakeTheMouse) {
     EXPECT_EQ(Session().pixel(inBody), 0xFFFFFFE0u);
     // A press on the balloon reaches the parent below it.
     const int before = m_nParentLeftPresses;
-    Session().advance(kBeyondDoubleClick);
     Session().click(inBody);
     EXPECT_EQ(m_nParentLeftPresses, before + 1);
 }
