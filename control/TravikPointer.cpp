@@ -106,6 +106,12 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
 void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     (void)nFlags;
     if (IsMovementKeyDown()) {
+        // The key owns the value and the press, but the capture and the confinement belong to the button: kept
+        // past its release, they would hold the cursor inside the slider with no button down.
+        if (::GetCapture() == m_hWnd) {
+            ::ReleaseCapture();
+            ::ClipCursor(nullptr);
+        }
         return;
     }
     // The owner hears of the end of the press while the control is still pressed and still holds the capture.
