@@ -90,6 +90,7 @@ private:
     // The geometry buttons: the Test slider's window rectangle on the screen, the bands it must stay inside, and
     // the move itself (from screen to client coordinates, repainted).
     CRect TestRectOnScreen() const;
+    static CRect ClientRectOnScreen(const CWnd& wnd);
     CRect HorizontalBand() const;  // group box 1017 across, the dialog's client area down
     CRect TallerBand() const;      // the dialog's client area across, from the group box's top down
     static bool IsInside(const CRect& band, const CRect& rc);

@@ -9,25 +9,23 @@ CRect CTravikDlg::TestRectOnScreen() const {
     return rc;
 }
 
+CRect CTravikDlg::ClientRectOnScreen(const CWnd& wnd) {
+    // The group box has no frame outside its client area, so its client rectangle is its whole window.
+    CRect rc;
+    wnd.GetClientRect(&rc);
+    wnd.ClientToScreen(&rc);
+    return rc;
+}
+
 CRect CTravikDlg::HorizontalBand() const {
-    CRect group;
-    CWnd* pGroup = GetDlgItem(IDC_TEST_GROUP);
-    pGroup->GetClientRect(&group);
-    pGroup->ClientToScreen(&group);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
+    const CRect group = ClientRectOnScreen(*GetDlgItem(IDC_TEST_GROUP));
+    const CRect client = ClientRectOnScreen(*this);
     return CRect(group.left, client.top, group.right, client.bottom);
 }
 
 CRect CTravikDlg::TallerBand() const {
-    CRect group;
-    CWnd* pGroup = GetDlgItem(IDC_TEST_GROUP);
-    pGroup->GetClientRect(&group);
-    pGroup->ClientToScreen(&group);
-    CRect client;
-    GetClientRect(&client);
-    ClientToScreen(&client);
+    const CRect group = ClientRectOnScreen(*GetDlgItem(IDC_TEST_GROUP));
+    const CRect client = ClientRectOnScreen(*this);
     return CRect(client.left, group.top, client.right, client.bottom);
 }
 
