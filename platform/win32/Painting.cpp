@@ -449,6 +449,20 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     cairo_region_intersect(clip.get(), update.get());
     cairo_rectangle_int_t bounds;
     cairo_region_get_extents(clip.get(), &bounds);
+    // A parent that does not clip its children paints under them, so the children it paints over paint again on
+    // top afterwards: also those that painted since the parent was invalidated (a child that moved and repainted
+    // at once with RDW_UPDATENOW while its parent's paint was still pending).
+    if ((w->style & WS_CLIPCHILDREN) == 0 && !Empty(clip.get())) {
+        std::vector<HWND> children = w->children;
+        for (HWND child : children) {
+            const Window* c = ws.window(child);
+            if (c == nullptr || (c->style & WS_VISIBLE) == 0)
+                continue;
+            RegionPtr part = Copy(clip.get());
+            cairo_region_translate(part.get(), -c->rect.left, -c->rect.top);
+            Invalidate(child, part.get(), true, ChildRule::Default);
+        }
+    }
     HDC dc = MakeContext(DeviceContext::Kind::Paint, hwnd, std::move(clip));
     ps->hdc = dc;
     ps->rcPaint = {bounds.x, bounds.y, bounds.x + bounds.width, bounds.y + bounds.height};
