@@ -1,0 +1,248 @@
+// Fuzzes input: the four sliders of the demonstration in a headless parent receive any sequence of pointer moves,
+// button presses and releases, keys, moves and resizes (any size, zero and negative included), focus and enable
+// changes and passing time, all through the real window system and its message loop. After every event no value
+// has left its range, no slider has more than one tip, the capture and the confinement are gone once no button is
+// down and no slider is pressed, and the notifications of the event obey their order rules.
+//
+// Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzInput.h"
+#include "SliderBoard.h"
+
+namespace Travik::testing {
+namespace {
+
+constexpr int kMaxEvents = 100;
+
+const bool kTrace = std::getenv("TRAVIK_FUZZ_TRACE") != nullptr;
+
+void Trace(const char* format, long a = 0, long b = 0, long c = 0, long d = 0, long e = 0) {
+    if (kTrace) {
+        std::fprintf(stderr, format, a, b, c, d, e);
+        std::fputc('\n', stderr);
+    }
+}
+
+constexpr int kMovementKeys[] = {VK_LEFT, VK_RIGHT, VK_PRIOR, VK_NEXT, VK_HOME, VK_END};
+constexpr int kOtherKeys[] = {VK_UP, VK_DOWN, VK_SHIFT, VK_TAB, VK_SPACE, VK_RETURN, VK_ESCAPE, 'A'};
+
+bool IsMovementKey(int vk) {
+    for (int k : kMovementKeys) {
+        if (k == vk) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int PickKey(FuzzInput& in) {
+    const std::uint8_t b = in.Byte();
+    return b < 160 ? kMovementKeys[b % 6] : kOtherKeys[b % 8];
+}
+
+// Fractions of a slider's client area, its edges and beyond them.
+constexpr double kFractions[] = {-0.5, -0.01, 0.0, 0.01, 0.1, 0.25, 0.5, 0.75, 0.9, 0.99, 1.0, 1.5};
+
+// Extents of a resize: negative, none, a few pixels and the demonstration's; rarely large, and beyond what a window
+// may be (large paints are slow, and the state space is in the small ones).
+constexpr int kExtents[] = {-5000, -1, 0, 1, 2, 3, 5, 8, 12, 20, 23, 36, 64, 140, 231, 443};
+constexpr int kLargeExtents[] = {1000, 4096, 100000};
+constexpr int kOffsets[] = {-100000, -1000, -100, -10, -1, 0, 1, 10, 100, 1000, 100000};
+// Larger areas are legal too, but every paint of one costs seconds under the sanitizers; the size grid test
+// covers them, and the fuzzer keeps to either side: up to 4096 x 4096, or beyond what a bitmap may be.
+constexpr long long kSlowArea = 4096LL * 4096LL;
+constexpr long long kRefusedArea = 1LL << 28;
+
+constexpr std::uint64_t kDelays[] = {1, 10, 50, 100, 250, 400, 600, 1000, 2500};
+
+POINT PointerTarget(FuzzInput& in, SliderBoard& board) {
+    const std::uint8_t mode = in.Byte() % 4;
+    POINT pt{0, 0};
+    GetCursorPos(&pt);
+    if (mode == 3) {  // a small step from where the pointer is
+        pt.x += in.Range(-12, 12);
+        pt.y += in.Range(-12, 12);
+        return pt;
+    }
+    if (mode == 2) {  // anywhere, off the screen included
+        pt.x = in.Raw<std::int16_t>();
+        pt.y = in.Raw<std::int16_t>();
+        return pt;
+    }
+    const CTravikCtrl& s = board.Slider(in.Byte() % SliderBoard::kSliders);
+    if (mode == 1) {  // on or next to the thumb's centre
+        const Gdiplus::PointF centre = GetRectCenter(s.m_rcThumb);
+        pt = {static_cast<LONG>(centre.X) + in.Range(-2, 2), static_cast<LONG>(centre.Y) + in.Range(-2, 2)};
+    } else {
+        RECT rc{0, 0, 0, 0};
+        GetClientRect(s.m_hWnd, &rc);
+        const double fx = kFractions[in.Byte() % std::size(kFractions)];
+        const double fy = kFractions[in.Byte() % std::size(kFractions)];
+        pt = {static_cast<LONG>(fx * rc.right), static_cast<LONG>(fy * rc.bottom)};
+    }
+    ClientToScreen(s.m_hWnd, &pt);
+    return pt;
+}
+
+void Resize(FuzzInput& in, SliderBoard& board) {
+    const int target = in.Byte() % (SliderBoard::kSliders + 1);
+    const int dx = kOffsets[in.Byte() % std::size(kOffsets)];
+    const int dy = kOffsets[in.Byte() % std::size(kOffsets)];
+    const auto extent = [&in] {
+        const std::uint8_t b = in.Byte();
+        return b < 240 ? kExtents[b % std::size(kExtents)] : kLargeExtents[b % std::size(kLargeExtents)];
+    };
+    int w = extent();
+    int h = extent();
+    const long long area = static_cast<long long>(w) * h;
+    if (area > kSlowArea && area < kRefusedArea) {
+        h = 23;
+    }
+    if (target == SliderBoard::kSliders) {
+        Trace("parent to %ld,%ld %ldx%ld", 40 + dx, 60 + dy, w, h);
+        MoveWindow(board.Parent(), 40 + dx, 60 + dy, w, h, TRUE);
+        return;
+    }
+    const RECT home = SliderBoard::HomeRect(target);
+    Trace("slider %ld to %ld,%ld %ldx%ld", target, home.left + dx, home.top + dy, w, h);
+    MoveWindow(board.Slider(target).m_hWnd, home.left + dx, home.top + dy, w, h, TRUE);
+}
+
+HWND PickWindow(FuzzInput& in, SliderBoard& board, bool allowNone) {
+    const int choice = in.Byte() % (SliderBoard::kSliders + 2);
+    if (choice < SliderBoard::kSliders) {
+        return board.Slider(choice).m_hWnd;
+    }
+    return choice == SliderBoard::kSliders || !allowNone ? board.Parent() : nullptr;
+}
+
+// Gives one event to the board and says what kind it was.
+EventKind GiveEvent(FuzzInput& in, SliderBoard& board) {
+    Backend::HeadlessDriver& driver = board.Driver();
+    const std::uint8_t what = in.Byte() % 16;
+    switch (what) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
+            const POINT pt = PointerTarget(in, board);
+            Trace("move to %ld,%ld", pt.x, pt.y);
+            driver.movePointer({pt.x, pt.y});
+            return EventKind::PointerMove;
+        }
+        case 4:
+            // A button that is down cannot go down again; what a device can send is a release without a press.
+            if (driver.isButtonDown(Backend::PointerButton::Left)) {
+                return EventKind::Clock;
+            }
+            Trace("left down");
+            driver.pressButton(Backend::PointerButton::Left);
+            return EventKind::LeftPress;
+        case 5:
+            Trace("left up");
+            driver.releaseButton(Backend::PointerButton::Left);
+            return EventKind::LeftRelease;
+        case 6: {
+            const auto button = in.Byte() % 2 == 0 ? Backend::PointerButton::Right : Backend::PointerButton::Middle;
+            const std::uint8_t how = in.Byte() % 3;
+            Trace("button %ld, action %ld", static_cast<long>(button), how);
+            if (how == 0) {
+                if (driver.isButtonDown(button)) {
+                    return EventKind::Clock;
+                }
+                driver.pressButton(button);
+            } else if (how == 1) {
+                driver.releaseButton(button);
+            } else {
+                driver.turnWheel(in.Byte() % 2 == 0 ? 120 : -120);
+            }
+            return EventKind::OtherButton;
+        }
+        case 7:
+        case 8: {
+            const int vk = PickKey(in);
+            Trace("key %ld down", vk);
+            driver.pressKey(vk);
+            return IsMovementKey(vk) ? EventKind::MovementKeyDown : EventKind::OtherKeyDown;
+        }
+        case 9: {
+            const int vk = PickKey(in);
+            Trace("key %ld up", vk);
+            driver.releaseKey(vk);
+            return EventKind::KeyUp;
+        }
+        case 10:
+        case 11:
+            Resize(in, board);
+            return EventKind::Geometry;
+        case 12: {
+            HWND target = PickWindow(in, board, true);
+            Trace("focus to %ld", reinterpret_cast<long>(target));
+            SetFocus(target);
+            return EventKind::Focus;
+        }
+        case 13: {
+            HWND target = PickWindow(in, board, false);
+            const BOOL enable = IsWindowEnabled(target) ? FALSE : TRUE;
+            Trace("enable %ld: %ld", reinterpret_cast<long>(target), enable);
+            EnableWindow(target, enable);
+            return EventKind::Enable;
+        }
+        default: {
+            const std::uint64_t ms = kDelays[in.Byte() % std::size(kDelays)];
+            Trace("time %ld ms", static_cast<long>(ms));
+            board.Session().advance(ms);
+            return EventKind::Clock;
+        }
+    }
+}
+
+[[noreturn]] void Fail(int event, const std::string& what) {
+    std::fprintf(stderr, "event %d: %s\n", event, what.c_str());
+    std::abort();
+}
+
+void Run(FuzzInput& in) {
+    const std::size_t objectsBefore = Gdiplus::DebugLiveObjectCount();
+    {
+        SliderBoard board;
+        board.TraceNotifications(kTrace);
+        std::string failure = board.CheckAfterEvent(EventKind::Clock);
+        if (!failure.empty()) {
+            Fail(-1, failure);
+        }
+        for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
+            const EventKind kind = GiveEvent(in, board);
+            if (!board.Settle()) {
+                Fail(event, "the message loop never became idle");
+            }
+            failure = board.CheckAfterEvent(kind);
+            if (!failure.empty()) {
+                Fail(event, failure);
+            }
+        }
+        board.Dismantle();
+        if (SliderBoard::LiveWindowCount() != 0) {
+            Fail(kMaxEvents, "windows outlived the sliders and their parent");
+        }
+    }
+    if (Gdiplus::DebugLiveObjectCount() != objectsBefore) {
+        Fail(kMaxEvents, "drawing objects outlived the sliders");
+    }
+}
+
+}  // namespace
+}  // namespace Travik::testing
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace Travik::testing;
+    static GdiplusRun gdiplus;  // one drawing context for the whole run, as a program has
+    FuzzInput in(data, size);
+    Run(in);
+    return 0;
+}

@@ -1,0 +1,333 @@
+#include "SliderBoard.h"
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+namespace Travik::testing {
+
+namespace {
+
+constexpr const wchar_t* kParentClass = L"TravikReliabilityParent";
+constexpr RECT kParentRect{40, 60, 40 + 640, 60 + 560};  // screen coordinates
+
+// The demonstration's four sliders: its types, ranges, precisions, first values and captions, at about the
+// places its dialog gives them.
+struct SliderSpec {
+    int type;
+    double min, max;
+    int precision;
+    double value;
+    const wchar_t* caption;
+    RECT rect;
+};
+constexpr SliderSpec kSpecs[SliderBoard::kSliders] = {
+    {ValueTypeShort, 0, 10, 0, 1, L"SHORT INT", {335, 60, 566, 96}},
+    {ValueTypeDouble, 0, 10000, 10, 10.6, L"DOUBLE VALUES", {336, 146, 567, 182}},
+    {ValueTypeDouble, -1, 1, 6, -0.567894, L"Test", {141, 257, 584, 317}},
+    {ValueTypeLong, -10000015, 10000015, -2, -527, L"Min Height Slide", {141, 483, 584, 506}},
+};
+
+std::unique_ptr<CTravikCtrl> MakeSlider(int type) {
+    switch (type) {
+        case ValueTypeShort:
+            return std::make_unique<CTravikCtrlT<short>>();
+        case ValueTypeLong:
+            return std::make_unique<CTravikCtrlT<long>>();
+        default:
+            return std::make_unique<CTravikCtrlT<double>>();
+    }
+}
+
+std::string Describe(int slider, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text, "slider %d: %s", slider, what);
+    return text;
+}
+
+void CountWindows(HWND first, int& count) {
+    for (HWND hwnd = first; hwnd != nullptr; hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        ++count;
+        CountWindows(GetWindow(hwnd, GW_CHILD), count);
+    }
+}
+
+}  // namespace
+
+// --- GdiplusRun -------------------------------------------------------------------------------------------------
+
+GdiplusRun::GdiplusRun() {
+    Gdiplus::GdiplusStartupInput input;
+    Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
+}
+
+GdiplusRun::~GdiplusRun() {
+    Gdiplus::GdiplusShutdown(m_token);
+}
+
+// --- The board --------------------------------------------------------------------------------------------------
+
+SliderBoard::SliderBoard(const Backend::HeadlessOptions& options) : m_session(options) {
+    INITCOMMONCONTROLSEX icc{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &SliderBoard::ParentProc;
+    wc.lpszClassName = kParentClass;
+    RegisterClassW(&wc);
+    m_hBrush = CreateSolidBrush(RGB(0x30, 0xA0, 0x40));
+    m_hParent = CreateWindowExW(0, kParentClass, L"", WS_POPUP, kParentRect.left, kParentRect.top,
+                                kParentRect.right - kParentRect.left, kParentRect.bottom - kParentRect.top, nullptr,
+                                nullptr, nullptr, nullptr);
+    SetWindowLongPtrW(m_hParent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+    for (int i = 0; i < kSliders; ++i) {
+        const SliderSpec& spec = kSpecs[i];
+        m_sliders[static_cast<std::size_t>(i)] = MakeSlider(spec.type);
+        CTravikCtrl& slider = Slider(i);
+        HWND hwnd =
+            CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, spec.rect.left, spec.rect.top,
+                            spec.rect.right - spec.rect.left, spec.rect.bottom - spec.rect.top, m_hParent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstId + i)), nullptr, nullptr);
+        slider.SubclassWindow(hwnd);
+        slider.SetInitVals(spec.min, spec.max, spec.precision, spec.value);
+        slider.SetCaption(spec.caption);
+        m_ranges[static_cast<std::size_t>(i)] = {slider.m_dMin, slider.m_dMax};
+    }
+    ShowWindow(m_hParent, SW_SHOW);
+    Settle();
+}
+
+SliderBoard::~SliderBoard() {
+    Dismantle();
+}
+
+void SliderBoard::Dismantle() {
+    // Each slider destroys its tip and its window; the session, a member, then ends the window system.
+    for (auto& slider : m_sliders) {
+        slider.reset();
+    }
+    if (m_hParent != nullptr && IsWindow(m_hParent)) {
+        DestroyWindow(m_hParent);
+    }
+    m_hParent = nullptr;
+    if (m_hBrush != nullptr) {
+        DeleteObject(m_hBrush);
+        m_hBrush = nullptr;
+    }
+}
+
+RECT SliderBoard::HomeRect(int i) {
+    return kSpecs[i].rect;
+}
+
+int SliderBoard::IndexOf(HWND hwnd) const {
+    for (int i = 0; i < kSliders; ++i) {
+        if (m_sliders[static_cast<std::size_t>(i)] && Slider(i).m_hWnd == hwnd) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void SliderBoard::Record(const NMHDR& header) {
+    SeenNotification seen;
+    seen.slider = IndexOf(header.hwndFrom);
+    seen.code = header.code;
+    if (seen.slider >= 0) {
+        const CTravikCtrl& s = Slider(seen.slider);
+        seen.state = s.m_nState;
+        seen.pending = GetUpdateRect(s.m_hWnd, nullptr, FALSE) != FALSE;
+        seen.captured = GetCapture() == s.m_hWnd;
+        seen.valueInRange = s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax;
+    }
+    if (m_trace) {
+        std::fprintf(stderr, "  notification %d from slider %d, state %d%s%s\n", static_cast<int>(seen.code),
+                     seen.slider, seen.state, seen.pending ? ", not painted" : "", seen.captured ? ", captured" : "");
+    }
+    m_seen.push_back(seen);
+}
+
+LRESULT SliderBoard::ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<SliderBoard*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    switch (message) {
+        case WM_NOTIFY:
+            if (self != nullptr) {
+                self->Record(*reinterpret_cast<const NMHDR*>(lParam));
+            }
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd, &ps);
+            if (self != nullptr) {
+                FillRect(dc, &ps.rcPaint, self->m_hBrush);
+            }
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+int SliderBoard::LiveWindowCount() {
+    int count = 0;
+    CountWindows(GetWindow(GetDesktopWindow(), GW_CHILD), count);
+    return count;
+}
+
+// --- Checks -----------------------------------------------------------------------------------------------------
+
+std::string SliderBoard::CheckValues() const {
+    for (int i = 0; i < kSliders; ++i) {
+        const CTravikCtrl& s = Slider(i);
+        const Range& r = m_ranges[static_cast<std::size_t>(i)];
+        if (s.m_dMin != r.min || s.m_dMax != r.max) {
+            return Describe(i, "input changed the range");
+        }
+        if (!(s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax)) {
+            return Describe(i, "value outside the range");
+        }
+        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
+            return Describe(i, "value text is not the text of the value");
+        }
+        if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
+            return Describe(i, "state out of its set");
+        }
+    }
+    return {};
+}
+
+std::string SliderBoard::CheckTips() const {
+    std::set<HWND> tips;
+    for (int i = 0; i < kSliders; ++i) {
+        const CTipWnd* tip = Slider(i).m_pTipWnd;
+        if (tip == nullptr) {
+            continue;
+        }
+        if (!IsWindow(tip->m_hWnd)) {
+            return Describe(i, "the tip object outlived its window");
+        }
+        tips.insert(tip->m_hWnd);
+    }
+    for (HWND top = GetWindow(GetDesktopWindow(), GW_CHILD); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+        if (top != m_hParent && tips.count(top) == 0) {
+            return "a top-level window that is no slider's tip (a second or a lost tip)";
+        }
+    }
+    return {};
+}
+
+std::string SliderBoard::CheckCaptureReleased() {
+    if (Driver().isButtonDown(Backend::PointerButton::Left)) {
+        return {};
+    }
+    for (int i = 0; i < kSliders; ++i) {
+        if (Slider(i).m_nState == CTravikCtrl::StatePressed) {
+            return {};
+        }
+    }
+    if (GetCapture() != nullptr) {
+        return "capture held with the button up and no slider pressed";
+    }
+    RECT clip{};
+    GetClipCursor(&clip);
+    const Backend::Size screen = Driver().screenSize();
+    if (clip.left != 0 || clip.top != 0 || clip.right != screen.width || clip.bottom != screen.height ||
+        Driver().pointerConfine().has_value()) {
+        return "cursor still confined with the button up and no slider pressed";
+    }
+    if (Driver().pointerGrabbed()) {
+        return "pointer still grabbed with the button up and no slider pressed";
+    }
+    return {};
+}
+
+std::string SliderBoard::CheckNotifications(EventKind kind, const std::vector<SeenNotification>& seen) {
+    int positions = 0;
+    for (const SeenNotification& n : seen) {
+        if (n.slider < 0) {
+            return "WM_NOTIFY from a window that is no slider";
+        }
+        bool& pressSincePosition = m_pressSincePosition[static_cast<std::size_t>(n.slider)];
+        if (!n.valueInRange) {
+            return Describe(n.slider, "notified with the value outside the range");
+        }
+        if (n.code == TKN_THUMBPOSITION) {
+            // The end of a press: sent by a release while still pressed, once, and only after a press began.
+            if (kind != EventKind::LeftRelease && kind != EventKind::KeyUp) {
+                return Describe(n.slider, "TKN_THUMBPOSITION without a release");
+            }
+            if (n.state != CTravikCtrl::StatePressed) {
+                return Describe(n.slider, "TKN_THUMBPOSITION while not pressed");
+            }
+            if (!pressSincePosition) {
+                return Describe(n.slider, "TKN_THUMBPOSITION twice without a press or a drag between them");
+            }
+            if (++positions > 1) {
+                return Describe(n.slider, "two TKN_THUMBPOSITION for one release");
+            }
+            pressSincePosition = false;
+        } else if (n.code == TKN_THUMBTRACK) {
+            // Sent after the change is stored and painted, by a move, a press beside the thumb or a key.
+            if (n.state == CTravikCtrl::StateLayout) {
+                return Describe(n.slider, "TKN_THUMBTRACK with the layout pending");
+            }
+            if (n.pending) {
+                return Describe(n.slider, "TKN_THUMBTRACK before the repaint");
+            }
+            switch (kind) {
+                case EventKind::PointerMove:
+                case EventKind::Geometry:
+                    break;
+                case EventKind::LeftPress:
+                    // The press itself notifies once pressed and holding the capture; the cursor it moves onto
+                    // the thumb comes back as a move, which may also change the hover state.
+                    if (n.state == CTravikCtrl::StatePressed && !n.captured) {
+                        return Describe(n.slider, "TKN_THUMBTRACK of a press before the press took the capture");
+                    }
+                    break;
+                case EventKind::MovementKeyDown:
+                    if (n.state != CTravikCtrl::StatePressed) {
+                        return Describe(n.slider, "TKN_THUMBTRACK of a key before the pressed state");
+                    }
+                    break;
+                default:
+                    return Describe(n.slider, "TKN_THUMBTRACK from an event that changes no value or hover");
+            }
+            if (n.state == CTravikCtrl::StatePressed) {
+                pressSincePosition = true;
+            }
+        } else if (n.code == NM_RCLICK) {
+            // The placeholder's own procedure tells of a right click.
+            if (kind != EventKind::OtherButton) {
+                return Describe(n.slider, "NM_RCLICK without a button");
+            }
+        } else {
+            return Describe(n.slider, "a notification code the slider never sends");
+        }
+    }
+    return {};
+}
+
+std::string SliderBoard::CheckAfterEvent(EventKind kind) {
+    std::string failure = CheckNotifications(kind, TakeNotifications());
+    for (int i = 0; i < kSliders; ++i) {
+        if (Slider(i).m_nState == CTravikCtrl::StatePressed) {
+            m_pressSincePosition[static_cast<std::size_t>(i)] = true;
+        }
+    }
+    if (failure.empty()) {
+        failure = CheckValues();
+    }
+    if (failure.empty()) {
+        failure = CheckTips();
+    }
+    if (failure.empty()) {
+        failure = CheckCaptureReleased();
+    }
+    return failure;
+}
+
+}  // namespace Travik::testing

@@ -1,0 +1,126 @@
+#pragma once
+// Four sliders with the demonstration's types and ranges (short, double, double, long) in a plain parent window on
+// the headless screen, and the checks that must hold between any two events given to them.
+//
+// The parent records every WM_NOTIFY together with what the sender looked like at that moment (its state, whether
+// it still had an update region, whether it held the capture), so that the order rules of the notifications can
+// be checked from the parent's side, as an owner sees them.
+//
+// The board needs GDI+ running (GdiplusRun) and makes its own window-system session; destroying it destroys the
+// sliders, their tips, the parent and the session.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HeadlessSession.h"
+#include "TipWnd.h"
+#include "TravikCtrl.h"
+
+namespace Travik::testing {
+
+// GDI+ started for the object's lifetime.
+class GdiplusRun {
+public:
+    GdiplusRun();
+    ~GdiplusRun();
+    GdiplusRun(const GdiplusRun&) = delete;
+    GdiplusRun& operator=(const GdiplusRun&) = delete;
+
+private:
+    ULONG_PTR m_token = 0;
+};
+
+// One WM_NOTIFY as the parent saw it.
+struct SeenNotification {
+    int slider = -1;  // index on the board, -1 for a sender that is not one of its sliders
+    UINT code = 0;
+    int state = -1;            // the sender's m_nState while the parent handled the message
+    bool pending = false;      // the sender still had an update region: it had not been painted yet
+    bool captured = false;     // the sender held the mouse capture
+    bool valueInRange = true;  // m_dMin <= m_dValue <= m_dMax
+};
+
+// The kind of event just given to the board, which decides what it may send.
+enum class EventKind {
+    PointerMove,
+    LeftPress,
+    LeftRelease,
+    OtherButton,  // right or middle button, down or up, and the wheel
+    MovementKeyDown,
+    OtherKeyDown,
+    KeyUp,
+    Geometry,  // a slider or the parent moved or resized
+    Focus,
+    Enable,
+    Clock,
+};
+
+class SliderBoard {
+public:
+    static constexpr int kSliders = 4;
+    static constexpr int kFirstId = 1000;
+
+    explicit SliderBoard(const Backend::HeadlessOptions& options = {});
+    ~SliderBoard();
+    SliderBoard(const SliderBoard&) = delete;
+    SliderBoard& operator=(const SliderBoard&) = delete;
+
+    Win32::HeadlessSession& Session() { return m_session; }
+    Backend::HeadlessDriver& Driver() { return m_session.driver(); }
+    HWND Parent() const { return m_hParent; }
+    CTravikCtrl& Slider(int i) { return *m_sliders[static_cast<std::size_t>(i)]; }
+    const CTravikCtrl& Slider(int i) const { return *m_sliders[static_cast<std::size_t>(i)]; }
+    // The slider's rectangle in the parent's client coordinates, as the board first places it.
+    static RECT HomeRect(int i);
+
+    // Destroys the sliders (and with them their tips) and the parent; the session stays. The destructor does it
+    // when it has not been done.
+    void Dismantle();
+
+    // Runs the message loop until idle; false when it never became idle.
+    bool Settle() { return m_session.runUntilIdle(); }
+
+    std::vector<SeenNotification> TakeNotifications() { return std::exchange(m_seen, {}); }
+    // Writes every notification to stderr as it arrives.
+    void TraceNotifications(bool on) { m_trace = on; }
+
+    // What must hold between events; each returns an empty text when it holds, else what went wrong.
+    // Range, value and value text of every slider.
+    std::string CheckValues() const;
+    // At most one tip per slider, each a live window, and no other top-level window but the parent.
+    std::string CheckTips() const;
+    // No capture and no confinement once the left button is up and no slider is pressed any more.
+    std::string CheckCaptureReleased();
+    // The notifications of one event obey the order rules for that kind of event.
+    std::string CheckNotifications(EventKind kind, const std::vector<SeenNotification>& seen);
+    // All of the above, after one event.
+    std::string CheckAfterEvent(EventKind kind);
+
+    // The number of windows alive (every top-level and every child, at any depth).
+    static int LiveWindowCount();
+
+private:
+    static LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    int IndexOf(HWND hwnd) const;
+    void Record(const NMHDR& header);
+
+    struct Range {
+        double min;
+        double max;
+    };
+
+    Win32::HeadlessSession m_session;
+    HWND m_hParent = nullptr;
+    HBRUSH m_hBrush = nullptr;
+    std::array<std::unique_ptr<CTravikCtrl>, kSliders> m_sliders;
+    std::array<Range, kSliders> m_ranges{};
+    // Per slider: a press began (a pressed state or a drag was seen) since its last TKN_THUMBPOSITION.
+    std::array<bool, kSliders> m_pressSincePosition{};
+    std::vector<SeenNotification> m_seen;
+    bool m_trace = false;
+};
+
+}  // namespace Travik::testing
