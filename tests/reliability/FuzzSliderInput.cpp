@@ -2,7 +2,8 @@
 // button presses and releases, keys, moves and resizes (any size, zero and negative included), focus and enable
 // changes and passing time, all through the real window system and its message loop. After every event no value
 // has left its range, no slider has more than one tip, the capture and the confinement are gone once no button is
-// down and no slider is pressed, and the notifications of the event obey their order rules.
+// down and no slider is pressed, and the notifications of the event obey their order rules. The owner's setters
+// come in between, with the arguments of the demonstration's timed tests.
 //
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
 
@@ -54,9 +55,12 @@ constexpr int kExtents[] = {-5000, -1, 0, 1, 2, 3, 5, 8, 12, 20, 23, 36, 64, 140
 constexpr int kLargeExtents[] = {1000, 4096, 100000};
 constexpr int kOffsets[] = {-100000, -1000, -100, -10, -1, 0, 1, 10, 100, 1000, 100000};
 // Larger areas are legal too, but every paint of one costs seconds under the sanitizers; the size grid test
-// covers them, and the fuzzer keeps to either side: up to 4096 x 4096, or beyond what a bitmap may be.
+// covers them, and the fuzzer keeps to either side: up to 4096 x 4096, or beyond what a bitmap may be. Even so a
+// paint of 4096 x 4096 takes half a second there, so an input gets only a few large sizes.
 constexpr long long kSlowArea = 4096LL * 4096LL;
 constexpr long long kRefusedArea = 1LL << 28;
+constexpr long long kLargeArea = 1000LL * 1000LL;
+constexpr int kLargeResizesPerInput = 2;
 
 constexpr std::uint64_t kDelays[] = {1, 10, 50, 100, 250, 400, 600, 1000, 2500};
 
@@ -89,19 +93,23 @@ POINT PointerTarget(FuzzInput& in, SliderBoard& board) {
     return pt;
 }
 
-void Resize(FuzzInput& in, SliderBoard& board) {
+void Resize(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     const int target = in.Byte() % (SliderBoard::kSliders + 1);
     const int dx = kOffsets[in.Byte() % std::size(kOffsets)];
     const int dy = kOffsets[in.Byte() % std::size(kOffsets)];
-    const auto extent = [&in] {
+    const auto extent = [&in, largeResizesLeft] {
         const std::uint8_t b = in.Byte();
-        return b < 240 ? kExtents[b % std::size(kExtents)] : kLargeExtents[b % std::size(kLargeExtents)];
+        return b < 240 || largeResizesLeft == 0 ? kExtents[b % std::size(kExtents)]
+                                                : kLargeExtents[b % std::size(kLargeExtents)];
     };
     int w = extent();
     int h = extent();
     const long long area = static_cast<long long>(w) * h;
     if (area > kSlowArea && area < kRefusedArea) {
         h = 23;
+    }
+    if (static_cast<long long>(w) * h > kLargeArea && largeResizesLeft > 0) {
+        --largeResizesLeft;
     }
     if (target == SliderBoard::kSliders) {
         Trace("parent to %ld,%ld %ldx%ld", 40 + dx, 60 + dy, w, h);
@@ -121,8 +129,50 @@ HWND PickWindow(FuzzInput& in, SliderBoard& board, bool allowNone) {
     return choice == SliderBoard::kSliders || !allowNone ? board.Parent() : nullptr;
 }
 
+// What the owner does to a live slider: the demonstration's timed tests and their kind of arguments.
+void CallSetter(FuzzInput& in, SliderBoard& board) {
+    const int i = in.Byte() % SliderBoard::kSliders;
+    CTravikCtrl& s = board.Slider(i);
+    constexpr double kPositions[] = {23.98, 105.0, -1e9, 0.0, 10.6, 1e300};
+    constexpr const wchar_t* kCaptions[] = {L"", L"Changed Caption", L"A caption far too long for any slider area"};
+    constexpr const wchar_t* kFamilies[] = {L"Palatino Linotype", L"Arial", L"Travik No Such Family"};
+    const int op = in.Byte() % 8;
+    Trace("slider %ld setter %ld", i, op);
+    switch (op) {
+        case 0:
+            s.SetRange(-50.3, 345.6);
+            break;
+        case 1:
+            s.SetRange(-1.0, 1.0);
+            break;
+        case 2:
+            s.SetPos(kPositions[in.Byte() % std::size(kPositions)]);
+            break;
+        case 3:
+            s.SetPrecision(in.Byte() % 16 - 4);
+            break;
+        case 4:
+            s.ChangeCaption(kCaptions[in.Byte() % std::size(kCaptions)]);
+            break;
+        case 5: {
+            const int style = in.Byte() % 4;
+            s.SetFontAttributes(style, kFamilies[in.Byte() % std::size(kFamilies)]);
+            break;
+        }
+        case 6: {
+            const auto align = static_cast<Gdiplus::StringAlignment>(in.Byte() % 3);
+            s.SetTextAlignment(align, static_cast<Gdiplus::StringAlignment>(in.Byte() % 3));
+            break;
+        }
+        default:
+            s.SetBarColor(in.Raw<std::uint32_t>());
+            break;
+    }
+    board.RememberRanges();
+}
+
 // Gives one event to the board and says what kind it was.
-EventKind GiveEvent(FuzzInput& in, SliderBoard& board) {
+EventKind GiveEvent(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     Backend::HeadlessDriver& driver = board.Driver();
     const std::uint8_t what = in.Byte() % 16;
     switch (what) {
@@ -178,7 +228,7 @@ EventKind GiveEvent(FuzzInput& in, SliderBoard& board) {
         }
         case 10:
         case 11:
-            Resize(in, board);
+            Resize(in, board, largeResizesLeft);
             return EventKind::Geometry;
         case 12: {
             HWND target = PickWindow(in, board, true);
@@ -193,6 +243,9 @@ EventKind GiveEvent(FuzzInput& in, SliderBoard& board) {
             EnableWindow(target, enable);
             return EventKind::Enable;
         }
+        case 14:
+            CallSetter(in, board);
+            return EventKind::Setter;
         default: {
             const std::uint64_t ms = kDelays[in.Byte() % std::size(kDelays)];
             Trace("time %ld ms", static_cast<long>(ms));
@@ -216,8 +269,9 @@ void Run(FuzzInput& in) {
         if (!failure.empty()) {
             Fail(-1, failure);
         }
+        int largeResizesLeft = kLargeResizesPerInput;
         for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
-            const EventKind kind = GiveEvent(in, board);
+            const EventKind kind = GiveEvent(in, board, largeResizesLeft);
             if (!board.Settle()) {
                 Fail(event, "the message loop never became idle");
             }

@@ -91,8 +91,8 @@ SliderBoard::SliderBoard(const Backend::HeadlessOptions& options) : m_session(op
         slider.SubclassWindow(hwnd);
         slider.SetInitVals(spec.min, spec.max, spec.precision, spec.value);
         slider.SetCaption(spec.caption);
-        m_ranges[static_cast<std::size_t>(i)] = {slider.m_dMin, slider.m_dMax};
     }
+    RememberRanges();
     ShowWindow(m_hParent, SW_SHOW);
     Settle();
 }
@@ -113,6 +113,12 @@ void SliderBoard::Dismantle() {
     if (m_hBrush != nullptr) {
         DeleteObject(m_hBrush);
         m_hBrush = nullptr;
+    }
+}
+
+void SliderBoard::RememberRanges() {
+    for (int i = 0; i < kSliders; ++i) {
+        m_ranges[static_cast<std::size_t>(i)] = {Slider(i).m_dMin, Slider(i).m_dMax};
     }
 }
 
@@ -189,7 +195,10 @@ std::string SliderBoard::CheckValues() const {
         if (!(s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax)) {
             return Describe(i, "value outside the range");
         }
-        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
+        // Setting a value writes its text as stored, every other change writes it rounded; the two differ only
+        // when a clamp stored an end that is not a multiple of the present quantum (after a SetPrecision).
+        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue) &&
+            s.m_strValue != s.FormatValue(Rounding::None, s.m_dValue)) {
             return Describe(i, "value text is not the text of the value");
         }
         if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {

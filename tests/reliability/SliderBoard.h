@@ -56,6 +56,7 @@ enum class EventKind {
     Focus,
     Enable,
     Clock,
+    Setter,  // the owner called a setter of a slider
 };
 
 class SliderBoard {
@@ -84,6 +85,8 @@ public:
     bool Settle() { return m_session.runUntilIdle(); }
 
     std::vector<SeenNotification> TakeNotifications() { return std::exchange(m_seen, {}); }
+    // Takes the sliders' present ranges as the ones input must keep (after the owner changed them).
+    void RememberRanges();
     // Writes every notification to stderr as it arrives.
     void TraceNotifications(bool on) { m_trace = on; }
 
