@@ -2,12 +2,12 @@
 // the generic sans-serif family, for the slider and for its tip alike; a bitmap too large for memory makes an empty
 // paint, and the slider paints again once it has a size that fits.
 
+#include "SliderBoard.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "SliderBoard.h"
 
 namespace Travik::testing {
 namespace {

@@ -7,13 +7,13 @@
 //
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
 
+#include "FuzzInput.h"
+#include "SliderBoard.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-
-#include "FuzzInput.h"
-#include "SliderBoard.h"
 
 namespace Travik::testing {
 namespace {

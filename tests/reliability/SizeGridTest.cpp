@@ -4,13 +4,14 @@
 // The grid is dense where layouts change their decisions (the small sizes, where texts stop fitting and the
 // thumb gets squeezed) and sparse in the large sizes, whose paints are costly and whose layouts only scale.
 
+#include "SliderBoard.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "SliderBoard.h"
 
 namespace Travik::testing {
 namespace {

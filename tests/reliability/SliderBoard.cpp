@@ -1,6 +1,5 @@
 #include "SliderBoard.h"
 
-#include <cmath>
 #include <cstdio>
 #include <set>
 

@@ -9,15 +9,15 @@
 // The board needs GDI+ running (GdiplusRun) and makes its own window-system session; destroying it destroys the
 // sliders, their tips, the parent and the session.
 
-#include <array>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "HeadlessSession.h"
 #include "TipWnd.h"
 #include "TravikCtrl.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Travik::testing {
 

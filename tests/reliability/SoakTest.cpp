@@ -7,6 +7,14 @@
 // TRAVIK_SOAK_EVENTS sets the number of random events (default 100000, what CI runs); TRAVIK_SOAK_SEED the seed of
 // their sequence (default 1), so that a failure can be replayed.
 
+#include "DemoResources.h"
+#include "DialogInput.h"
+#include "Gdiplus.h"
+#include "HeadlessSession.h"
+#include "SliderBoard.h"
+#include "TravikApp.h"
+#include "TravikDlg.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -32,14 +40,6 @@
 // The sanitizer runtime's count of the bytes the program holds (gcc ships no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
-
-#include "DemoResources.h"
-#include "DialogInput.h"
-#include "Gdiplus.h"
-#include "HeadlessSession.h"
-#include "SliderBoard.h"
-#include "TravikApp.h"
-#include "TravikDlg.h"
 
 namespace Travik::testing {
 namespace {
