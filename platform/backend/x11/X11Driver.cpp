@@ -100,8 +100,10 @@ X11Driver::~X11Driver() {
     if (usable() && confineWindow_ != None) {
         XDestroyWindow(display_, confineWindow_);
     }
+    // The graphics context is freed also on a lost display: with the connection broken Xlib only frees its
+    // memory and sends nothing, as XCloseDisplay does.
+    presenter_->Release();
     if (usable()) {
-        presenter_->Release();
         XFlush(display_);
     }
 }
