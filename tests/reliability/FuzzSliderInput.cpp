@@ -10,6 +10,7 @@
 #include "FuzzInput.h"
 #include "SliderBoard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +62,7 @@ constexpr long long kSlowArea = 4096LL * 4096LL;
 constexpr long long kRefusedArea = 1LL << 28;
 constexpr long long kLargeArea = 1000LL * 1000LL;
 constexpr int kLargeResizesPerInput = 2;
+constexpr int kMaxChildExtent = 32767;
 
 constexpr std::uint64_t kDelays[] = {1, 10, 50, 100, 250, 400, 600, 1000, 2500};
 
@@ -104,11 +106,12 @@ void Resize(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     };
     int w = extent();
     int h = extent();
-    const long long area = static_cast<long long>(w) * h;
+    // The window system holds a child to 32767 pixels each way; the area that gets painted is the held one.
+    const long long area = static_cast<long long>(std::min(w, kMaxChildExtent)) * std::min(h, kMaxChildExtent);
     if (area > kSlowArea && area < kRefusedArea) {
         h = 23;
     }
-    if (static_cast<long long>(w) * h > kLargeArea && largeResizesLeft > 0) {
+    if (area > kLargeArea && largeResizesLeft > 0) {
         --largeResizesLeft;
     }
     if (target == SliderBoard::kSliders) {
