@@ -29,8 +29,8 @@ struct Snapshot {
 };
 
 [[noreturn]] void Fail(const char* what, const CTravikCtrl& c, int step) {
-    std::fprintf(stderr, "step %d: %s (min %.17g max %.17g value %.17g precision %d text %ls)\n", step, what,
-                 c.m_dMin, c.m_dMax, c.m_dValue, c.m_nPrecision, c.m_strValue.c_str());
+    std::fprintf(stderr, "step %d: %s (min %.17g max %.17g value %.17g precision %d text %ls)\n", step, what, c.m_dMin,
+                 c.m_dMax, c.m_dValue, c.m_nPrecision, c.m_strValue.c_str());
     std::abort();
 }
 
