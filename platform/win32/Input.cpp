@@ -229,20 +229,6 @@ WPARAM MouseFlags() {
     return flags;
 }
 
-int ButtonKey(Backend::PointerButton button) {
-    switch (button) {
-        case Backend::PointerButton::Left:
-            return VK_LBUTTON;
-        case Backend::PointerButton::Right:
-            return VK_RBUTTON;
-        case Backend::PointerButton::Middle:
-            return VK_MBUTTON;
-        case Backend::PointerButton::None:
-            break;
-    }
-    return 0;
-}
-
 UINT ButtonMessage(Backend::PointerButton button, bool press) {
     switch (button) {
         case Backend::PointerButton::Left:
@@ -452,6 +438,20 @@ void CookSystemEvent(const Backend::Event& e, std::vector<MSG>& out) {
 }
 
 }  // namespace
+
+int ButtonKey(Backend::PointerButton button) {
+    switch (button) {
+        case Backend::PointerButton::Left:
+            return VK_LBUTTON;
+        case Backend::PointerButton::Right:
+            return VK_RBUTTON;
+        case Backend::PointerButton::Middle:
+            return VK_MBUTTON;
+        case Backend::PointerButton::None:
+            break;
+    }
+    return 0;
+}
 
 void CookNativeEntry(std::size_t index) {
     WindowSystem& ws = System();

@@ -112,20 +112,6 @@ WindowSystem* SystemIfRunning() {
 // --- Native events ----------------------------------------------------------------------------------------------
 namespace {
 
-int ButtonKey(Backend::PointerButton button) {
-    switch (button) {
-        case Backend::PointerButton::Left:
-            return VK_LBUTTON;
-        case Backend::PointerButton::Right:
-            return VK_RBUTTON;
-        case Backend::PointerButton::Middle:
-            return VK_MBUTTON;
-        case Backend::PointerButton::None:
-            break;
-    }
-    return 0;
-}
-
 // The generic key of a left or right modifier, which is what key messages carry.
 int GenericKey(int key) {
     switch (key) {

@@ -90,6 +90,8 @@ void ChangeFocus(HWND hwnd);
 void UpdatePointerGrab();
 void ForgetInputOf(HWND hwnd);
 POINT KeepInClip(POINT p);
+// The virtual key of a pointer button (VK_LBUTTON, ...), 0 for none.
+int ButtonKey(Backend::PointerButton button);
 
 // --- Timers.cpp -------------------------------------------------------------------------------------------------
 std::optional<std::uint64_t> NextTimerDueAt();
