@@ -15,6 +15,17 @@
 extern char** environ;
 
 namespace TravikTest {
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
 namespace {
 
 std::vector<std::string> MergedEnvironment(const std::vector<std::string>& changes) {

@@ -5,11 +5,15 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace TravikTest {
+
+// Waits for a condition, polling; the limit only keeps a broken program from hanging the suite.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 class ChildProcess {
 public:

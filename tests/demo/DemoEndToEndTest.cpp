@@ -25,18 +25,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits for a condition, polling; the limit only keeps a broken program from hanging the suite.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using TravikTest::WaitFor;
 
 // A private X server for one test, on a display number it chooses itself (-displayfd).
 class PrivateXvfb {
