@@ -78,18 +78,26 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND hwnd);
 
-// --- Input.cpp --------------------------------------------------------------------------------------------------
-// Turns the native entry at the queue index into messages (in place); returns false when it gave none.
-void CookNativeEntry(std::size_t index);
+// --- HitTesting.cpp ---------------------------------------------------------------------------------------------
 // The window under a screen point: capture first when asked, then z-order; hidden, disabled and transparent
 // windows and colour-key pixels let the point through.
 HWND WindowUnder(POINT screen, bool honourCapture);
+POINT KeepInClip(POINT p);
+
+// --- Focus.cpp --------------------------------------------------------------------------------------------------
+// A top-level that may become the active window.
+bool Activatable(const Window& w);
 bool Activate(HWND top, bool tellDriver);
 void ActivateAnotherThan(HWND leaving);
 void ChangeFocus(HWND hwnd);
+
+// --- PointerGrab.cpp --------------------------------------------------------------------------------------------
 void UpdatePointerGrab();
 void ForgetInputOf(HWND hwnd);
-POINT KeepInClip(POINT p);
+
+// --- InputTranslation.cpp ---------------------------------------------------------------------------------------
+// Turns the native entry at the queue index into messages, in place (possibly none).
+void TranslateNativeEntry(std::size_t index);
 // The virtual key of a pointer button (VK_LBUTTON, ...), 0 for none.
 int ButtonKey(Backend::PointerButton button);
 
