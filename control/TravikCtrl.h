@@ -117,6 +117,10 @@ protected:
     afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnMove(int x, int y);
+    // What assistive technologies read and set (TravikAccess.cpp).
+    afx_msg LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetAccessibleValue(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetAccessibleValue(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     // The four drawing steps of a paint, in this order, on the off-screen surface and the paint's one path.

@@ -176,6 +176,12 @@ bool InsideMenu(HWND hwnd, POINT point) {
 
 LRESULT HandleMenuMessage(HWND hwnd, PopupMenuState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                info->role = AccessibleRole::Menu;
+                return TRUE;
+            }
+            return FALSE;
         case WM_PAINT:
             PaintMenu(hwnd, state);
             return 0;

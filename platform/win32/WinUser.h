@@ -10,6 +10,7 @@
 // Implemented by travik_win32 (the window system) except where a section says otherwise: dialogs, the message
 // box, the colour dialog and the common controls come from travik_controls.
 
+#include "WinAccessibility.h"
 #include "WinConstants.h"
 #include "WinResources.h"
 #include "WinTypes.h"
