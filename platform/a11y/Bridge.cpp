@@ -120,6 +120,8 @@ void Bridge::childAdded(HWND hwnd) {
     AtkObject* child = tree_.ObjectOf(hwnd);
     if (index < 0 || child == nullptr)
         return;
+    if (top)
+        removedTops_.erase(hwnd);
     g_signal_emit_by_name(parent, "children-changed::add", index, child);
     if (top)
         g_signal_emit_by_name(child, "create");
@@ -130,6 +132,8 @@ void Bridge::childRemoved(HWND hwnd) {
     if (child == nullptr)
         return;
     const bool top = IsTop(hwnd);
+    if (top && !removedTops_.insert(hwnd).second)
+        return;  // hidden before: already out of the application's children
     AtkObject* parent = top ? AccessibleTree::Root() : tree_.FindObject(GetParent(hwnd));
     if (top)
         g_signal_emit_by_name(child, "destroy");
@@ -149,8 +153,8 @@ void Bridge::onWinEvent(DWORD event, HWND hwnd) {
                 focus_ = nullptr;
             if (hwnd == active_)
                 active_ = nullptr;
-            if (!IsTop(hwnd) || IsWindowVisible(hwnd))
-                childRemoved(hwnd);
+            childRemoved(hwnd);
+            removedTops_.erase(hwnd);
             tree_.Forget(hwnd);
             break;
         case EVENT_OBJECT_SHOW:

@@ -10,6 +10,7 @@
 #include <glib.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace travik::a11y {
@@ -34,6 +35,7 @@ private:
 
     AccessibleTree tree_;
     std::unique_ptr<BusProbe> probe_;
+    std::set<HWND> removedTops_;  // hidden top-levels whose removal from the application was told
     HWND focus_ = nullptr;
     HWND active_ = nullptr;
 

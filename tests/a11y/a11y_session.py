@@ -45,8 +45,9 @@ def wait_for(predicate, timeout=10.0, step=0.05, what="a condition"):
 
 
 class Session:
-    def __init__(self, program, args=()):
+    def __init__(self, program, args=(), buses=True):
         self.program = program
+        self.buses = buses
         self.args = list(args)
         self.children = []
         self.demo = None
@@ -73,6 +74,9 @@ class Session:
         os.close(w)
         env["DISPLAY"] = ":" + _read_line(r, 20)
         os.close(r)
+        if not self.buses:
+            self.env = env
+            return self
 
         r, w = os.pipe()
         self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=%d" % w], env,
@@ -104,13 +108,25 @@ class Session:
         os.environ["AT_SPI_BUS_ADDRESS"] = wait_for(address, 20, what="the accessibility bus")
         self.env["AT_SPI_BUS_ADDRESS"] = os.environ["AT_SPI_BUS_ADDRESS"]
 
-    def start_program(self, extra_env=None):
+    def start_program(self, extra_env=None, output=None):
+        """Starts the program; output, when given, is a file that receives its stdout and stderr."""
         env = dict(self.env)
         env.pop("NO_AT_BRIDGE", None)
         env.pop("AT_SPI_BUS_ADDRESS", None)  # the program finds the bus through the session bus, as it would
         env.pop("GSETTINGS_BACKEND", None)
-        env.update(extra_env or {})
-        self.demo = self._spawn([self.program] + self.args, env)
+        for key, value in (extra_env or {}).items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                env[key] = value
+        suppressions = os.environ.get("TRAVIK_LSAN_SUPPRESSIONS")
+        if suppressions:
+            # A sanitizer build: only the libraries' own start-up allocations are not reported as leaks.
+            env["LSAN_OPTIONS"] = "suppressions=" + suppressions
+        sink = output if output is not None else subprocess.DEVNULL
+        self.demo = subprocess.Popen([self.program] + self.args, env=env, stdin=subprocess.DEVNULL, stdout=sink,
+                                     stderr=sink, start_new_session=True)
+        self.children.append(self.demo)
         return self.demo
 
     def atspi(self):

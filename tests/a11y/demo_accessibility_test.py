@@ -10,6 +10,7 @@ import os
 import sys
 import time
 import unittest
+import warnings
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from a11y_session import Session, wait_for  # noqa: E402
@@ -24,6 +25,7 @@ events = []
 
 def setUpModule():
     global session, pyatspi, app
+    warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of older libatspi calls
     session = Session(PROGRAM).start()
     pyatspi = session.atspi()
     for kind in ("object:state-changed", "object:property-change:accessible-value",
@@ -59,7 +61,7 @@ def until(predicate, timeout=10.0, what="a condition"):
 
 
 def children(obj):
-    return [obj.getChildAtIndex(i) for i in range(obj.childCount)]
+    return [c for c in (obj.getChildAtIndex(i) for i in range(obj.childCount)) if c is not None]
 
 
 def states(obj):
@@ -211,25 +213,34 @@ class DemoAccessibilityTest(unittest.TestCase):
 
     def test_7_enable_sliders_clears_the_sensitive_state(self):
         toggle = control("Enable Sliders")
+        short = control("SHORT INT", "slider")
         action = toggle.queryAction()
         self.assertEqual(action.getName(0), "click")
         del events[:]
         action.doAction(0)
-        until(lambda: all("sensitive" not in states(s) for s in sliders()), what="disabled sliders")
+        until(lambda: "sensitive" not in states(short), what="the SHORT slider disabled")
+        self.assertNotIn("enabled", states(short))
         self.assertNotIn("checked", states(toggle))
-        until(lambda: any(e.type == "object:state-changed:sensitive" and e.detail1 == 0 for e in events),
-              what="a sensitive state event")
+        until(lambda: any(e.type == "object:state-changed:sensitive" and e.detail1 == 0 and e.source == short
+                          for e in events), what="a sensitive state event")
+        until(lambda: any(c.name == "Slider is disabled" for c in children(dialog())), what="the position text")
+        # A disabled slider refuses a value.
+        short.queryValue().currentValue = 3
+        pump(0.2)
+        self.assertEqual(short.queryValue().currentValue, 10)
         action.doAction(0)
-        until(lambda: all("sensitive" in states(s) for s in sliders()), what="enabled sliders")
+        until(lambda: "sensitive" in states(short), what="the SHORT slider enabled")
         self.assertIn("checked", states(toggle))
 
     def test_8_bad_params_shows_an_alert(self):
         control("Bad Params").queryAction().doAction(0)
         alert = until(lambda: next((c for c in children(app) if c.getRoleName() == "alert"), None),
                       what="the alert")
+        self.assertEqual(alert.name, "std::invalid_argument")
         labels = [c.name for c in children(alert) if c.getRoleName() == "label"]
-        self.assertTrue(any(labels), "the alert has no text")
-        self.assertIn("modal", states(alert))
+        self.assertIn("Wrong parameters in slTest.SetInitVals(-0.0002, 0.0002, -1, 0)", labels)
+        self.assertLessEqual({"modal", "active"}, states(alert))
+        self.assertNotIn("active", states(dialog()))
         ok = next(c for c in children(alert) if c.getRoleName() == "push button")
         ok.queryAction().doAction(0)
         until(lambda: not any(c.getRoleName() == "alert" for c in children(app)), what="the alert to close")
