@@ -6,6 +6,7 @@
 
 #include "Utf8.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -117,9 +118,14 @@ AtkObject* GetParent(AtkObject* object) {
     return tree->ObjectOf(GetParent(hwnd));
 }
 
+gint ItemCount(HWND hwnd) {
+    return std::max(0, InfoOf(hwnd).itemCount);
+}
+
+// A window's children: its child windows in z-order, then the items it shows.
 gint GetNChildren(AtkObject* object) {
     HWND hwnd = Handle(object);
-    return hwnd == nullptr ? 0 : static_cast<gint>(ChildrenOf(hwnd).size());
+    return hwnd == nullptr ? 0 : static_cast<gint>(ChildrenOf(hwnd).size()) + ItemCount(hwnd);
 }
 
 AtkObject* RefChild(AtkObject* object, gint index) {
@@ -128,9 +134,12 @@ AtkObject* RefChild(AtkObject* object, gint index) {
     if (hwnd == nullptr || tree == nullptr || index < 0)
         return nullptr;
     std::vector<HWND> children = ChildrenOf(hwnd);
-    if (static_cast<std::size_t>(index) >= children.size())
-        return nullptr;
-    AtkObject* child = tree->ObjectOf(children[static_cast<std::size_t>(index)]);
+    AtkObject* child = nullptr;
+    if (static_cast<std::size_t>(index) < children.size()) {
+        child = tree->ObjectOf(children[static_cast<std::size_t>(index)]);
+    } else if (index - static_cast<gint>(children.size()) < ItemCount(hwnd)) {
+        child = tree->ItemOf(hwnd, index - static_cast<gint>(children.size()));
+    }
     return child != nullptr ? ATK_OBJECT(g_object_ref(child)) : nullptr;
 }
 
@@ -385,6 +394,143 @@ void WindowInit(AtkWindowIface*) {}
 void travik_accessible_window_init(TravikAccessibleWindow*) {}
 void travik_accessible_window_class_init(TravikAccessibleWindowClass*) {}
 
+// --- Items of a window (a menu's entries) ------------------------------------------------------------------------
+struct TravikAccessibleItem {
+    AtkObject parent;
+    HWND owner;
+    int index;
+};
+struct TravikAccessibleItemClass {
+    AtkObjectClass parent;
+};
+void ItemComponentInit(AtkComponentIface* iface);
+void ItemActionInit(AtkActionIface* iface);
+GType travik_accessible_item_get_type();
+G_DEFINE_TYPE_WITH_CODE(TravikAccessibleItem, travik_accessible_item, ATK_TYPE_OBJECT,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_COMPONENT, ItemComponentInit)
+                            G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, ItemActionInit))
+
+TravikAccessibleItem* AsItem(AtkObject* object) {
+    return G_TYPE_CHECK_INSTANCE_TYPE(object, travik_accessible_item_get_type())
+               ? reinterpret_cast<TravikAccessibleItem*>(object)
+               : nullptr;
+}
+
+// The item's owner and facts now; false once the owner or the item is gone.
+bool ItemNow(AtkObject* object, HWND* owner, int* index, ACCESSIBLEITEM* item) {
+    TravikAccessibleItem* self = AsItem(object);
+    if (self == nullptr || self->owner == nullptr || !Win32::SessionRunning() || !IsWindow(self->owner))
+        return false;
+    *owner = self->owner;
+    *index = self->index;
+    return ItemInfoOf(self->owner, self->index, item);
+}
+
+const gchar* ItemName(AtkObject* object) {
+    HWND owner;
+    int index;
+    ACCESSIBLEITEM item;
+    if (!ItemNow(object, &owner, &index, &item))
+        return nullptr;
+    return KeepString(object, "travik-name", Travik::WideToUtf8(item.name));
+}
+
+AtkObject* ItemParent(AtkObject* object) {
+    TravikAccessibleItem* self = AsItem(object);
+    AccessibleTree* tree = AccessibleTree::Current();
+    return self != nullptr && tree != nullptr ? tree->FindObject(self->owner) : nullptr;
+}
+
+gint ItemIndexInParent(AtkObject* object) {
+    HWND owner;
+    int index;
+    ACCESSIBLEITEM item;
+    if (!ItemNow(object, &owner, &index, &item))
+        return -1;
+    return static_cast<gint>(ChildrenOf(owner).size()) + index;
+}
+
+AtkStateSet* ItemStateSet(AtkObject* object) {
+    AtkStateSet* set = atk_state_set_new();
+    HWND owner;
+    int index;
+    ACCESSIBLEITEM item;
+    if (!ItemNow(object, &owner, &index, &item)) {
+        atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
+        return set;
+    }
+    if (item.disabled == FALSE && item.separator == FALSE) {
+        atk_state_set_add_state(set, ATK_STATE_ENABLED);
+        atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
+        atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+    }
+    if (IsWindowVisible(owner)) {
+        atk_state_set_add_state(set, ATK_STATE_VISIBLE);
+        atk_state_set_add_state(set, ATK_STATE_SHOWING);
+    }
+    if (item.checked != FALSE)
+        atk_state_set_add_state(set, ATK_STATE_CHECKED);
+    if (item.hot != FALSE)
+        atk_state_set_add_state(set, ATK_STATE_SELECTED);
+    return set;
+}
+
+void travik_accessible_item_init(TravikAccessibleItem* self) {
+    self->owner = nullptr;
+    self->index = -1;
+}
+
+void travik_accessible_item_class_init(TravikAccessibleItemClass* klass) {
+    AtkObjectClass* object = ATK_OBJECT_CLASS(klass);
+    object->get_name = ItemName;
+    object->get_parent = ItemParent;
+    object->get_index_in_parent = ItemIndexInParent;
+    object->ref_state_set = ItemStateSet;
+}
+
+void ItemExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
+    *x = *y = *width = *height = -1;
+    HWND owner;
+    int index;
+    ACCESSIBLEITEM item;
+    if (!ItemNow(ATK_OBJECT(component), &owner, &index, &item))
+        return;
+    POINT origin{0, 0};
+    if (coords == ATK_XY_SCREEN)
+        ClientToScreen(owner, &origin);
+    *x = item.rect.left + origin.x;
+    *y = item.rect.top + origin.y;
+    *width = item.rect.right - item.rect.left;
+    *height = item.rect.bottom - item.rect.top;
+}
+
+void ItemComponentInit(AtkComponentIface* iface) {
+    iface->get_extents = ItemExtents;
+}
+
+// Posted for the reason a button's click is: the menu's own loop chooses the item.
+gboolean ItemDoAction(AtkAction* action, gint index) {
+    HWND owner;
+    int item;
+    ACCESSIBLEITEM facts;
+    if (index != 0 || !ItemNow(ATK_OBJECT(action), &owner, &item, &facts) || facts.disabled != FALSE ||
+        facts.separator != FALSE)
+        return FALSE;
+    return PostMessageW(owner, WM_DOACCESSIBLEITEM, static_cast<WPARAM>(item), 0) != FALSE;
+}
+
+const gchar* ItemActionDescription(AtkAction*, gint index) {
+    return index == 0 ? "Chooses the command" : nullptr;
+}
+
+void ItemActionInit(AtkActionIface* iface) {
+    iface->get_n_actions = GetNActions;
+    iface->get_name = GetActionName;
+    iface->get_localized_name = GetActionName;
+    iface->get_description = ItemActionDescription;
+    iface->do_action = ItemDoAction;
+}
+
 // --- The application object -------------------------------------------------------------------------------------
 struct TravikApplication {
     AtkObject parent;
@@ -461,6 +607,11 @@ HWND WindowOf(AtkObject* object) {
 AccessibleTree::AccessibleTree() = default;
 
 AccessibleTree::~AccessibleTree() {
+    for (auto& [key, item] : items_) {
+        reinterpret_cast<TravikAccessibleItem*>(item)->owner = nullptr;
+        atk_object_notify_state_change(item, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(item);
+    }
     for (auto& [hwnd, object] : objects_) {
         reinterpret_cast<TravikAccessible*>(object)->hwnd = nullptr;
         atk_object_notify_state_change(object, ATK_STATE_DEFUNCT, TRUE);
@@ -509,7 +660,29 @@ AtkObject* AccessibleTree::ObjectOf(HWND hwnd) {
     return object;
 }
 
+AtkObject* AccessibleTree::ItemOf(HWND hwnd, int index) {
+    auto key = std::make_pair(hwnd, index);
+    if (auto it = items_.find(key); it != items_.end())
+        return it->second;
+    ACCESSIBLEITEM item;
+    if (FindObject(hwnd) == nullptr || !ItemInfoOf(hwnd, index, &item))
+        return nullptr;
+    auto* object = ATK_OBJECT(g_object_new(travik_accessible_item_get_type(), nullptr));
+    auto* self = reinterpret_cast<TravikAccessibleItem*>(object);
+    self->owner = hwnd;
+    self->index = index;
+    object->role = item.separator != FALSE ? ATK_ROLE_SEPARATOR : ATK_ROLE_MENU_ITEM;
+    items_[key] = object;
+    return object;
+}
+
 void AccessibleTree::Forget(HWND hwnd) {
+    for (auto it = items_.lower_bound({hwnd, 0}); it != items_.end() && it->first.first == hwnd;) {
+        reinterpret_cast<TravikAccessibleItem*>(it->second)->owner = nullptr;
+        atk_object_notify_state_change(it->second, ATK_STATE_DEFUNCT, TRUE);
+        g_object_unref(it->second);
+        it = items_.erase(it);
+    }
     auto it = objects_.find(hwnd);
     if (it == objects_.end())
         return;

@@ -46,6 +46,8 @@ public:
     AtkObject* ObjectOf(HWND hwnd);
     // The object of a window if it was made already.
     AtkObject* FindObject(HWND hwnd) const;
+    // The object of an item of a window that shows items (a menu's entry), made on first use.
+    AtkObject* ItemOf(HWND hwnd, int index);
     // Forgets the window: its object turns defunct and loses its reference.
     void Forget(HWND hwnd);
     // The top-level windows the application shows (visible ones), topmost first.
@@ -54,6 +56,7 @@ public:
 
 private:
     std::map<HWND, AtkObject*> objects_;
+    std::map<std::pair<HWND, int>, AtkObject*> items_;
     std::map<HWND, Reported> reported_;
 };
 
@@ -71,6 +74,8 @@ std::string NameOf(HWND hwnd);
 std::string DescriptionOf(HWND hwnd);
 // The control's value, false when it has none.
 bool ValueOf(HWND hwnd, ACCESSIBLEVALUE* value);
+// One item of a window that shows items, false when there is no such item.
+bool ItemInfoOf(HWND hwnd, int index, ACCESSIBLEITEM* item);
 // The static that labels a control (the one before it in template order), or the control a static labels.
 HWND LabelOf(HWND control);
 HWND LabelTarget(HWND label);

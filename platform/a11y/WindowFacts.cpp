@@ -173,6 +173,15 @@ bool ValueOf(HWND hwnd, ACCESSIBLEVALUE* value) {
     return true;
 }
 
+bool ItemInfoOf(HWND hwnd, int index, ACCESSIBLEITEM* item) {
+    *item = ACCESSIBLEITEM{};
+    if (index < 0 ||
+        SendMessageW(hwnd, WM_GETACCESSIBLEITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item)) == FALSE)
+        return false;
+    item->name[std::size(item->name) - 1] = L'\0';
+    return true;
+}
+
 // A static labels the control that follows it in template order when the static has no tab stop and the control
 // shows no text of its own, as a dialog manager names a trackbar or an edit field.
 HWND LabelOf(HWND control) {

@@ -63,6 +63,7 @@ struct ACCESSIBLEINFO {
     // A control that shows its name other than as its window text (a slider's caption) puts it here.
     BOOL hasName = FALSE;
     wchar_t name[256] = {};
+    int itemCount = 0;  // items that are not windows (a menu's entries), read with WM_GETACCESSIBLEITEM
 };
 
 // lParam: ACCESSIBLEINFO* to fill. Returns TRUE when the window filled it; DefWindowProc returns FALSE.
@@ -83,6 +84,21 @@ constexpr UINT WM_GETACCESSIBLEVALUE = 0x03F1;
 // user (rounded, held in the range, the parent notified). Returns TRUE when a value was stored, FALSE when it was
 // refused (not a number, a disabled control, no value).
 constexpr UINT WM_SETACCESSIBLEVALUE = 0x03F2;
+
+// One item of a window that shows items that are not windows: a menu's entry.
+struct ACCESSIBLEITEM {
+    BOOL separator = FALSE;
+    BOOL disabled = FALSE;
+    BOOL checked = FALSE;
+    BOOL hot = FALSE;        // the item the keyboard or the pointer is on
+    RECT rect{};             // in the window's client coordinates
+    wchar_t name[256] = {};  // without the mnemonic's ampersand
+};
+
+// wParam: the item's index; lParam: ACCESSIBLEITEM* to fill. TRUE when the item exists.
+constexpr UINT WM_GETACCESSIBLEITEM = 0x03F3;
+// wParam: the item's index. Chooses the item as a click on it would; TRUE when it could be chosen.
+constexpr UINT WM_DOACCESSIBLEITEM = 0x03F4;
 
 // --- Accessible names -------------------------------------------------------------------------------------------
 // The name and description an assistive technology tells for a window that shows no text of its own (an image

@@ -7,6 +7,7 @@ next expects it.
 """
 
 import os
+import subprocess
 import sys
 import time
 import unittest
@@ -107,6 +108,14 @@ class DemoAccessibilityTest(unittest.TestCase):
         self.assertEqual(d.getRoleName(), "dialog")
         self.assertLessEqual({"active", "modal", "showing", "visible", "enabled"}, states(d))
         self.assertEqual(d.getIndexInParent(), children(app).index(d))
+        # Where the X server has the window (a magnifier follows these).
+        info = subprocess.run(["xwininfo", "-name", "Travik"], env=session.env, capture_output=True, text=True).stdout
+        geometry = {k.strip(): int(v) for k, v in (line.split(":", 1) for line in info.splitlines()
+                    if line.strip().startswith(("Absolute", "Width", "Height")))}
+        e = d.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((e.x, e.y, e.width, e.height),
+                         (geometry["Absolute upper-left X"], geometry["Absolute upper-left Y"], geometry["Width"],
+                          geometry["Height"]))
         # name, minimum, maximum, increment, value, value text
         expected = [
             ("SHORT INT", 0, 10, 1, 1, "1"),
@@ -231,6 +240,27 @@ class DemoAccessibilityTest(unittest.TestCase):
         action.doAction(0)
         until(lambda: "sensitive" in states(short), what="the SHORT slider enabled")
         self.assertIn("checked", states(toggle))
+
+    def test_9_the_menu_and_its_items(self):
+        test = control("Test", "slider")
+        del events[:]
+        control("Test Options").queryAction().doAction(0)
+        menu = until(lambda: next((c for c in children(app) if c.getRoleName() == "menu"), None), what="the menu")
+        items = children(menu)
+        self.assertIn("showing", states(menu))
+        self.assertEqual([i.getRoleName() for i in items], ["menu item"] * 10)
+        self.assertEqual(items[3].name, "Change Caption")
+        self.assertEqual(items[5].name, "Change Min & Max")  # a doubled ampersand is one
+        e = items[3].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        m = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertTrue(m.x <= e.x and e.x + e.width <= m.x + m.width and m.y <= e.y < m.y + m.height)
+        self.assertEqual(items[3].queryAction().getName(0), "click")
+        items[3].queryAction().doAction(0)
+        until(lambda: not any(c.getRoleName() == "menu" for c in children(app)), what="the menu to close")
+        # The command changes the caption two seconds later; the slider's name follows and says so.
+        until(lambda: test.name == "Test This Slider", timeout=10, what="the new caption")
+        until(lambda: any(e.type == "object:property-change:accessible-name" and e.source == test for e in events),
+              what="a name event")
 
     def test_8_bad_params_shows_an_alert(self):
         control("Bad Params").queryAction().doAction(0)
