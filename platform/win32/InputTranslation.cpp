@@ -108,8 +108,12 @@ void TranslateButton(const Backend::Event& e, std::vector<MSG>& out) {
     ws.syncKeys[static_cast<std::size_t>(key)] = press;
     POINT p = KeepInClip({e.position.x, e.position.y});
     HWND target = ws.window(ws.capture) != nullptr ? ws.capture : WindowUnder(p, false);
-    if (target == nullptr)
+    if (target == nullptr) {
+        // A press on a disabled window activates what it waits for.
+        if (HWND top = TopLevelUnder(p); press && top != nullptr && top != ws.active)
+            Activate(top, true);
         return;
+    }
     if (press) {
         if (!ActivateForClick(target, message) || ws.window(target) == nullptr)
             return;
@@ -201,7 +205,8 @@ void ApplySurfaceEvent(const Backend::Event& e, std::vector<MSG>& out) {
     HWND top = WindowOfSurface(e.surface);
     switch (e.type) {
         case Backend::EventType::CloseRequested:
-            if (top != nullptr)
+            // A disabled window ignores a close request as it ignores input: its modal dialog is still open.
+            if (Window* t = ws.window(top); t != nullptr && (t->style & WS_DISABLED) == 0)
                 out.push_back(Message(top, WM_SYSCOMMAND, SC_CLOSE, 0, e));
             break;
         case Backend::EventType::Exposed:
