@@ -15,6 +15,13 @@
 namespace Gdiplus {
 namespace {
 
+detail::ScreenDpiSource screenDpiSource = nullptr;
+
+float ScreenDpi() {
+    float dpi = screenDpiSource != nullptr ? screenDpiSource() : 96.0f;
+    return dpi > 0.0f && dpi < 10000.0f ? dpi : 96.0f;
+}
+
 // Bitmaps larger than this many pixels (512 MiB of memory) are refused rather than risked.
 constexpr long long kMaxPixels = 1LL << 27;
 
@@ -71,6 +78,10 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 
 }  // namespace
 
+void detail::SetScreenDpiSource(ScreenDpiSource source) {
+    screenDpiSource = source;
+}
+
 // --- Image ------------------------------------------------------------------------------------------------------
 Image::Image() = default;
 Image::~Image() = default;
@@ -97,10 +108,10 @@ PixelFormat Image::GetPixelFormat() const {
     return store_ ? PixelFormat32bppARGB : 0;
 }
 REAL Image::GetHorizontalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiX : 96.0f;
 }
 REAL Image::GetVerticalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiY : 96.0f;
 }
 
 Status Image::GetLastStatus() const {
@@ -124,7 +135,9 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
     store_ = MakeStore(width, height);
     if (!store_) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
+        return;
     }
+    store_->dpiX = store_->dpiY = ScreenDpi();
 }
 
 Bitmap::Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure) {
