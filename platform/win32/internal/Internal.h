@@ -39,7 +39,7 @@ enum class ChildRule { Default, All, None };
 void Invalidate(HWND hwnd, const cairo_region_t* region, bool erase, ChildRule rule);
 void Validate(HWND hwnd, const cairo_region_t* region, ChildRule rule);
 // The part of the client area that drawing may touch: inside every ancestor, outside the siblings above it (and
-// its children with WS_CLIPCHILDREN). Client coordinates.
+// its children with WS_CLIPCHILDREN); transparent siblings (group boxes) cover nothing. Client coordinates.
 RegionPtr VisibleRegion(const Window& w);
 // The first window that needs a WM_PAINT, parents before children and lower siblings before upper ones.
 HWND FindWindowToPaint(HWND filter);
