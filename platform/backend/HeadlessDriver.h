@@ -14,6 +14,7 @@
 // Sections: options; construction; input; time and script; the screen; what the window system asked for.
 
 #include "Backend.h"
+#include "WinConstants.h"
 
 #include <cairo.h>
 
@@ -30,7 +31,7 @@ namespace Backend {
 struct HeadlessOptions {
     Size screen{1920, 1080};
     std::optional<Rect> workArea;  // unset: the whole screen
-    int dpi = 96;
+    int dpi = USER_DEFAULT_SCREEN_DPI;
 };
 
 // The colour of the screen where no surface shows, 0xAARRGGBB.

@@ -32,7 +32,7 @@ constexpr UINT kBottomAlign = 0x0020;          // TPM_BOTTOMALIGN
 struct PopupMenuState {
     static constexpr const wchar_t* kPropertyName = L"travik.popupmenu";
     MenuLayout layout;
-    float dpi = 96.0f;
+    float dpi = USER_DEFAULT_SCREEN_DPI;
     int hot = -1;
     bool done = false;
     UINT chosen = 0;

@@ -1,6 +1,7 @@
 // Image and Bitmap: pixels in an ARGB32 Cairo image surface, pixel access, locking, PNG input and output.
 
 #include "Bitmap.h"
+#include "WinConstants.h"
 
 #include "internal/Context.h"
 #include "internal/ImageStore.h"
@@ -97,10 +98,10 @@ PixelFormat Image::GetPixelFormat() const {
     return store_ ? PixelFormat32bppARGB : 0;
 }
 REAL Image::GetHorizontalResolution() const {
-    return 96.0f;
+    return USER_DEFAULT_SCREEN_DPI;
 }
 REAL Image::GetVerticalResolution() const {
-    return 96.0f;
+    return USER_DEFAULT_SCREEN_DPI;
 }
 
 Status Image::GetLastStatus() const {

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include "WinTypes.h"
+#include "WinConstants.h"
 
 struct HDC__ {
     // The surface drawn into (a top-level window's backing store, or an image). Not owned by the context.
@@ -18,8 +19,8 @@ struct HDC__ {
     // to the window's visible part). Owned by the context; nullptr means the whole surface.
     cairo_region_t* clip = nullptr;
     // Resolution of the device, dots per inch.
-    float dpiX = 96.0f;
-    float dpiY = 96.0f;
+    float dpiX = USER_DEFAULT_SCREEN_DPI;
+    float dpiY = USER_DEFAULT_SCREEN_DPI;
     // The window the context belongs to, or nullptr.
     HWND window = nullptr;
     // Called by a Graphics that owns the context (Graphics(HWND)) when it is destroyed; the window system frees
