@@ -6,6 +6,7 @@
 //
 // The value model and the value texts are pure functions of the control's fields: they work without a window.
 
+#include "TravikExport.h"
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -31,7 +32,7 @@ constexpr UINT TKN_THUMBTRACK = 5;     // the user changed the value or the hove
 // Whether FormatValue rounds the value to the precision before writing it.
 enum class Rounding : bool { None = false, ToPrecision = true };
 
-class CTravikCtrl : public CWnd {
+class TRAVIK_API CTravikCtrl : public CWnd {
     DECLARE_DYNAMIC(CTravikCtrl)
 
 public:
@@ -174,10 +175,10 @@ public:
 
 // --- Geometry shared by the control and its tip --------------------------------------------------------------------
 // Replaces the path's contents by the outline of rc with rounded corners of radius r.
-void BuildRoundRectPath(Gdiplus::GraphicsPath& path, const Gdiplus::RectF& rc, float r);
-Gdiplus::PointF GetRectCenter(const Gdiplus::RectF& rc);
+TRAVIK_API void BuildRoundRectPath(Gdiplus::GraphicsPath& path, const Gdiplus::RectF& rc, float r);
+TRAVIK_API Gdiplus::PointF GetRectCenter(const Gdiplus::RectF& rc);
 // The largest integer rectangle inside rc.
-RECT RectFToRect(const Gdiplus::RectF& rc);
+TRAVIK_API RECT RectFToRect(const Gdiplus::RectF& rc);
 
 // --- Typed front end -----------------------------------------------------------------------------------------------
 template <typename T>

@@ -13,6 +13,7 @@
 //
 // Sections: options; construction; input; time and script; the screen; what the window system asked for.
 
+#include "TravikExport.h"
 #include "Backend.h"
 #include "WinConstants.h"
 
@@ -28,7 +29,7 @@
 namespace Backend {
 
 // --- Options ----------------------------------------------------------------------------------------------------
-struct HeadlessOptions {
+struct TRAVIK_API HeadlessOptions {
     Size screen{1920, 1080};
     std::optional<Rect> workArea;  // unset: the whole screen
     int dpi = USER_DEFAULT_SCREEN_DPI;
@@ -38,12 +39,12 @@ struct HeadlessOptions {
 inline constexpr std::uint32_t kDesktopColour = 0xFF204060;
 
 // A cairo surface reference that is released when it goes out of scope.
-struct SurfaceRelease {
+struct TRAVIK_API SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
-class HeadlessDriver final : public Driver {
+class TRAVIK_API HeadlessDriver final : public Driver {
 public:
     // --- Construction -------------------------------------------------------------------------------------------
     explicit HeadlessDriver(const HeadlessOptions& options = {});

@@ -4,12 +4,13 @@
 // The window system makes these for BeginPaint and GetDC; Graphics(HDC) only reads them. Only the platform's own
 // layers include this header: it names Cairo types.
 
+#include "TravikExport.h"
 #include <cairo.h>
 
 #include "WinTypes.h"
 #include "WinConstants.h"
 
-struct HDC__ {
+struct TRAVIK_API HDC__ {
     // The surface drawn into (a top-level window's backing store, or an image). Not owned by the context.
     cairo_surface_t* surface = nullptr;
     // Where the window's client origin lies on the surface, in surface pixels.
