@@ -143,6 +143,8 @@ private:
     RECT SliderRectOnScreen() const;
     // Asks for one WM_MOUSELEAVE unless a request is already outstanding.
     void ArmLeaveTracking();
+    // The pointer's x in client coordinates, read from the cursor.
+    LONG CursorClientX() const;
 
 public:
     // Fields, in declaration order. m_nPrecision, m_dMin and m_nFontStyle are read by the owner.
@@ -170,6 +172,17 @@ public:
     int m_nPrecision;
     int m_nMaxDigits;
     CTipWnd* m_pTipWnd;
+
+private:
+    // A press on the thumb keeps the value: the cursor moves the press makes (confinement, then the move onto the
+    // thumb's centre) come back as pressed moves, and the value stays until a move reaches another column.
+    struct ThumbGrab {
+        bool bHolding = false;
+        LONG xConfined = 0;  // where the confinement put the cursor (the warp's column when it did not move it)
+        LONG xCentre = 0;    // where the move onto the thumb's centre put it
+        bool Holds(LONG x) const { return bHolding && (x == xConfined || x == xCentre); }
+    };
+    ThumbGrab m_grab;
 };
 
 // --- Geometry shared by the control and its tip --------------------------------------------------------------------

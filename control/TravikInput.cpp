@@ -46,6 +46,13 @@ void CTravikCtrl::ArmLeaveTracking() {
     m_bTrackingLeave = ::TrackMouseEvent(&tme);
 }
 
+LONG CTravikCtrl::CursorClientX() const {
+    POINT pt{0, 0};
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    return pt.x;
+}
+
 void CTravikCtrl::OnKillFocus(CWnd* pNewWnd) {
     (void)pNewWnd;
     Default();

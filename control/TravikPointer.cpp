@@ -53,20 +53,26 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     ::SetCapture(m_hWnd);
+    const LONG xBefore = CursorClientX();
     const RECT rcConfine = SliderRectOnScreen();
     ::ClipCursor(&rcConfine);
+    const LONG xConfined = CursorClientX();
 
     const bool bJump = !Contains(m_rcThumb, point);
+    m_grab = ThumbGrab{};
     if (bJump) {
         PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
         m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
     } else {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
-        // from the value itself.
+        // from the value itself. Both cursor moves come back as pressed moves; they keep the value.
         const Gdiplus::PointF centre = GetRectCenter(m_rcThumb);
         POINT pt{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
         ::ClientToScreen(m_hWnd, &pt);
         ::SetCursorPos(pt.x, pt.y);
+        m_grab.bHolding = true;
+        m_grab.xCentre = CursorClientX();
+        m_grab.xConfined = xConfined != xBefore ? xConfined : m_grab.xCentre;
     }
 
     m_nState = StatePressed;
@@ -87,8 +93,11 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         if (!Contains(m_rcSlider, point)) {
             return;
         }
-        PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
-        m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+        if (!m_grab.Holds(point.x)) {
+            m_grab.bHolding = false;
+            PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
+            m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+        }
     } else if (Contains(m_rcBounds, point)) {
         if (m_nState == StateHot) {
             return;

@@ -86,6 +86,76 @@ TEST_F(SliderPointerTest, PressOnTheThumbSendsNothingAndItsReleaseSendsThePositi
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// The press puts the cursor on the thumb's centre truncated to pixels; that move comes back as a pressed move,
+// which reports the drag but keeps the value. Without a further move, the release reports the value unchanged.
+TEST_F(SliderPointerTest, PressOnTheThumbKeepsTheValueUntilThePointerMoves) {
+    auto& s = HotSlider(100);
+    const POINT centre = ThumbCentre(s);
+    ASSERT_EQ(centre.x, 64);  // the value under x = 64 is 98.7, which GetPos gives as 99
+    MoveTo(s, POINT{centre.x + 5, centre.y - 4});
+    TakeNotifications();
+    Press();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 100}}));
+    EXPECT_EQ(s.m_dValue, 100.0);
+    EXPECT_EQ(s.m_strValue, L"100");
+    MoveTo(s, POINT{centre.x, centre.y + 3});  // straight down from where the press left the cursor
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 100}, {kPosition, 100}}));
+    EXPECT_EQ(s.m_dValue, 100.0);
+
+    // Once the pointer moves to another column the value follows it, back to the press's column included.
+    MoveTo(s, POINT{centre.x + 5, centre.y});
+    Press();
+    MoveTo(s, POINT{centre.x + 1, centre.y});
+    MoveTo(s, POINT{centre.x, centre.y});
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 100}, {kTrack, 101}, {kTrack, 99}, {kPosition, 99}}));
+}
+
+class SliderLongPointerTest : public SliderPointerTest {
+protected:
+    // The demonstration's "Min Height Slide": long, -10000000 to 10000000 at precision -2, 230 x 23. The thumb is
+    // 16 pixels wide and one pixel is about 139,000.
+    CTravikCtrlT<long>& LongSlider() {
+        auto& s = AddSlider<long>({10, 60, 240, 83}, std::tuple<long, long, int, long>{-10000015, 10000015, -2, -527},
+                                  L"Min Height Slide");
+        MoveTo(s, POINT{20, 11});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+        TakeNotifications();
+        return s;
+    }
+};
+
+TEST_F(SliderLongPointerTest, PressOnTheThumbOfACoarseSliderKeepsTheValue) {
+    auto& s = LongSlider();
+    const POINT centre = ThumbCentre(s);
+    MoveTo(s, POINT{centre.x - 5, centre.y});
+    TakeNotifications();
+    Press();
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, -500}, {kPosition, -500}}));
+    EXPECT_EQ(s.m_strValue, L"-500");
+}
+
+// The right edge of the slider area is outside its confinement: a press in its last column is moved one pixel
+// left by the confinement before the cursor goes to the thumb's centre. Neither move is the user's.
+TEST_F(SliderLongPointerTest, PressOnTheThumbInTheLastColumnKeepsTheValue) {
+    auto& s = LongSlider();
+    const float right = s.m_rcSlider.X + s.m_rcSlider.Width;
+    const LONG last = static_cast<LONG>(std::ceil(right)) - 1;
+    ASSERT_GT(static_cast<float>(last), s.m_rcTrack.X + s.m_rcTrack.Width);  // beyond the track: the maximum
+    s.SetPos(9950000);
+    Idle();
+    ASSERT_TRUE(s.m_rcThumb.Contains(static_cast<float>(last), 11.0f));
+    MoveTo(s, POINT{last, 11});
+    TakeNotifications();
+    Press();
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 9950000}, {kTrack, 9950000}, {kPosition, 9950000}}));
+}
+
 TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
     struct Case {
         int x;
