@@ -174,15 +174,17 @@ public:
     CTipWnd* m_pTipWnd;
 
 private:
-    // A press on the thumb keeps the value: the cursor moves the press makes (confinement, then the move onto the
-    // thumb's centre) come back as pressed moves, and the value stays until a move reaches another column.
-    struct ThumbGrab {
-        bool bHolding = false;
-        LONG xConfined = 0;  // where the confinement put the cursor (the warp's column when it did not move it)
-        LONG xCentre = 0;    // where the move onto the thumb's centre put it
+    // The left press under way. A press on the thumb keeps the value: the cursor moves the press makes
+    // (confinement, then the move onto the thumb's centre) come back as pressed moves, and the value stays until
+    // a move reaches another column.
+    struct PointerPress {
+        bool bConfining = false;  // the press confined the cursor to the slider area
+        bool bHolding = false;    // a press on the thumb holds the value
+        LONG xConfined = 0;       // where the confinement put the cursor (the centre's column when it did not move)
+        LONG xCentre = 0;         // where the move onto the thumb's centre put it
         bool Holds(LONG x) const { return bHolding && (x == xConfined || x == xCentre); }
     };
-    ThumbGrab m_grab;
+    PointerPress m_press;
 };
 
 // --- Geometry shared by the control and its tip --------------------------------------------------------------------

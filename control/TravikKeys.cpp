@@ -51,7 +51,7 @@ void CTravikCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         Default();
         return;
     }
-    m_grab.bHolding = false;  // the key owns the value now
+    m_press.bHolding = false;  // the key owns the value now
     m_dValue = RoundToPrecision(m_nPrecision, dNew);
     // The ends of the range are multiples of the quantum in force when the range was set; after a SetPrecision,
     // rounding an end to the present quantum can carry it a hair beyond itself. The value stays inside.

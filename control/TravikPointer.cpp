@@ -59,7 +59,8 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     const LONG xConfined = CursorClientX();
 
     const bool bJump = !Contains(m_rcThumb, point);
-    m_grab = ThumbGrab{};
+    m_press = PointerPress{};
+    m_press.bConfining = true;
     if (bJump) {
         PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
         m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
@@ -70,9 +71,9 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         POINT pt{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
         ::ClientToScreen(m_hWnd, &pt);
         ::SetCursorPos(pt.x, pt.y);
-        m_grab.bHolding = true;
-        m_grab.xCentre = CursorClientX();
-        m_grab.xConfined = xConfined != xBefore ? xConfined : m_grab.xCentre;
+        m_press.bHolding = true;
+        m_press.xCentre = CursorClientX();
+        m_press.xConfined = xConfined != xBefore ? xConfined : m_press.xCentre;
     }
 
     m_nState = StatePressed;
@@ -93,8 +94,8 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         if (!Contains(m_rcSlider, point)) {
             return;
         }
-        if (!m_grab.Holds(point.x)) {
-            m_grab.bHolding = false;
+        if (!m_press.Holds(point.x)) {
+            m_press.bHolding = false;
             PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
             m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
         }
@@ -129,6 +130,7 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     }
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
+    m_press = PointerPress{};
     m_nState = Contains(m_rcSlider, point) ? StateHot : StateNormal;
     Redraw();
 }
@@ -136,6 +138,19 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
 LRESULT CTravikCtrl::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     (void)lParam;
+    // The window system keeps a capturing window's pointer with it, so a press is left only when something else
+    // took the capture away. The press ends here: the owner hears of it as at a release, the confinement goes,
+    // and later moves are moves without a press.
+    if (m_nState == StatePressed) {
+        NotifyParent(TKN_THUMBPOSITION);
+        if (::GetCapture() == m_hWnd) {
+            ::ReleaseCapture();
+        }
+        if (m_press.bConfining) {
+            ::ClipCursor(nullptr);
+        }
+        m_press = PointerPress{};
+    }
     if (m_pTipWnd != nullptr) {
         DestroyTipWnd();
     }

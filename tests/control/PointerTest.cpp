@@ -156,6 +156,72 @@ TEST_F(SliderLongPointerTest, PressOnTheThumbInTheLastColumnKeepsTheValue) {
               (std::vector<Notification>{{kTrack, 9950000}, {kTrack, 9950000}, {kPosition, 9950000}}));
 }
 
+class SliderClippedPointerTest : public SliderPointerTest {
+protected:
+    // A 0 to 255 short slider at 200 in a slider of 200 x 30 whose left half lies outside its parent: the thumb
+    // (centre at x = 115) is in the visible half.
+    CTravikCtrlT<short>& ClippedSlider() {
+        auto& s = AddSlider<short>({-100, 10, 100, 40}, std::tuple<short, short, int, short>{0, 255, 0, 200});
+        MoveTo(s, POINT{150, 20});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+        MoveTo(s, ThumbCentre(s));
+        TakeNotifications();
+        return s;
+    }
+};
+
+// The capturing slider keeps the pointer over the part its parent clips: the drag goes on there, and the
+// release reports where it ended. Only then is the slider left.
+TEST_F(SliderClippedPointerTest, DraggingOverTheClippedPartFollowsThePointer) {
+    auto& s = ClippedSlider();
+    Press();
+    for (LONG x : {60, 30}) {
+        MoveTo(s, POINT{x, 20});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StatePressed) << "x " << x;
+    }
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 200}, {kTrack, 91}, {kTrack, 32}, {kPosition, 32}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    EXPECT_FALSE(s.m_bTrackingLeave);
+    MoveTo(s, POINT{40, 20});   // over nothing of the slider's: no message reaches it
+    MoveTo(s, POINT{150, 20});  // back into sight: hot once
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack}));
+}
+
+// A press that the pointer leaves, once the slider lost the capture to its owner or when a window system sends
+// the leave to a capturing window, ends at once: one TKN_THUMBPOSITION with the value it ended at, no capture, no
+// confinement, and the moves after it are moves without a press.
+TEST_F(SliderClippedPointerTest, APressThatALeaveEndsReportsItsEndOnce) {
+    auto& s = ClippedSlider();
+    Press();
+    MoveTo(s, POINT{120, 20});
+    ::SetCapture(Parent());    // the owner takes the pointer
+    MoveTo(s, POINT{60, 20});  // over the clipped part: the slider is left
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 200}, {kTrack, 208}, {kPosition, 208}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    RECT clip{};
+    ::GetClipCursor(&clip);
+    const RECT confined = SliderOnScreen(s);
+    EXPECT_FALSE(::EqualRect(&clip, &confined));
+    Release();
+    ::ReleaseCapture();
+    Idle();
+    EXPECT_TRUE(TakeNotifications().empty());
+
+    MoveTo(s, ThumbCentre(s));  // hot again
+    Press();
+    MoveTo(s, POINT{130, 20});
+    ::SendMessageW(s.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    MoveTo(s, POINT{140, 20});  // hover, not a drag: hot once
+    MoveTo(s, POINT{150, 20});
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{
+                                       {kTrack, 208}, {kTrack, 208}, {kTrack, 228}, {kPosition, 228}, {kTrack, 228}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+}
+
 TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
     struct Case {
         int x;
