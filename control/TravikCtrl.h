@@ -145,6 +145,10 @@ private:
     void ArmLeaveTracking();
     // The pointer's x in client coordinates, read from the cursor.
     LONG CursorClientX() const;
+    // A value held inside the range so that its rounding to the present precision lies inside too: after a
+    // coarser SetPrecision an end of the range need not be a multiple of the quantum, and the nearest multiple
+    // inside takes its place.
+    double HoldInRange(double dValue) const;
 
 public:
     // Fields, in declaration order. m_nPrecision, m_dMin and m_nFontStyle are read by the owner.

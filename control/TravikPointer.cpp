@@ -62,7 +62,9 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     m_press = PointerPress{};
     m_press.bConfining = true;
     if (bJump) {
-        PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
+        if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
+            m_dValue = HoldInRange(m_dValue);
+        }
         m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
     } else {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
@@ -96,7 +98,9 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         }
         if (!m_press.Holds(point.x)) {
             m_press.bHolding = false;
-            PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
+            if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
+                m_dValue = HoldInRange(m_dValue);
+            }
             m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
         }
     } else if (Contains(m_rcBounds, point)) {

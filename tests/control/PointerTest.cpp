@@ -245,6 +245,24 @@ TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
     }
 }
 
+// A press at either end of the track after a coarser precision gives the last multiple inside the range, where
+// the end itself would round beyond it.
+TEST_F(SliderPointerTest, PressAtAnEndAfterACoarserPrecisionStaysInside) {
+    for (const LONG x : {3L, 150L}) {
+        auto& s = AddSlider<double>({10, 10, 210, 40}, std::tuple<double, double, int, double>{-0.25, 0.25, 2, 0});
+        ASSERT_TRUE(s.SetPrecision(1));
+        MoveTo(s, POINT{100, 20});
+        MoveTo(s, POINT{x, 20});
+        TakeNotifications();
+        Press();
+        Release();
+        const double end = x < 50 ? -0.2 : 0.2;
+        EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, end}, {kPosition, end}})) << "x " << x;
+        EXPECT_EQ(s.m_strValue, x < 50 ? L"-0.2" : L"0.2");
+        ::DestroyWindow(s.m_hWnd);
+    }
+}
+
 TEST_F(SliderPointerTest, DraggingNotifiesEveryMoveInsideTheSliderArea) {
     auto& s = HotSlider(100);
     const POINT centre = ThumbCentre(s);

@@ -41,6 +41,27 @@ TEST_F(SliderSetterTest, SetPosClampsAndReportsTheClamping) {
     EXPECT_TRUE(TakeNotifications().empty());
 }
 
+// After a coarser precision a clamped value goes to the last multiple of the quantum inside the range: its text
+// and GetPos agree and stay inside.
+TEST_F(SliderSetterTest, SetPosClampedAfterACoarserPrecisionStopsAtAMultipleInside) {
+    auto& s = AddSlider<short>({10, 10, 410, 40});
+    ASSERT_TRUE(s.SetPrecision(-2));
+    EXPECT_FALSE(s.SetPos(1000));
+    EXPECT_EQ(s.m_strValue, L"200");
+    EXPECT_EQ(s.GetPos(), 200);
+    EXPECT_FALSE(s.SetPos(250));  // rounds to 300, beyond 255
+    EXPECT_EQ(s.GetPos(), 200);
+    EXPECT_TRUE(s.SetPos(-20));
+    EXPECT_EQ(s.m_strValue, L"0");
+
+    auto& d = DoubleSlider(-0.25, 0.25, 2, 0);
+    ASSERT_TRUE(d.SetPrecision(1));
+    EXPECT_FALSE(d.SetPos(-7));
+    EXPECT_EQ(d.m_strValue, L"-0.2");
+    EXPECT_DOUBLE_EQ(d.GetPos(), -0.2);
+    EXPECT_TRUE(TakeNotifications().empty());
+}
+
 TEST_F(SliderSetterTest, SetPosRefusesNotANumber) {
     auto& s = DoubleSlider(0, 10, 2, 4.5);
     PlantLayout(s);

@@ -195,10 +195,10 @@ std::string SliderBoard::CheckValues() const {
         if (!(s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax)) {
             return Describe(i, "value outside the range");
         }
-        // Setting a value writes its text as stored, every other change writes it rounded; the two differ only
-        // when a clamp stored an end that is not a multiple of the present quantum (after a SetPrecision).
-        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue) &&
-            s.m_strValue != s.FormatValue(Rounding::None, s.m_dValue)) {
+        // Setting a value writes its text as stored, every other change writes it rounded. A stored value is a
+        // multiple of the present quantum (a clamp after a coarser SetPrecision takes the last multiple inside),
+        // so the two texts are one.
+        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
             return Describe(i, "value text is not the text of the value");
         }
         if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
