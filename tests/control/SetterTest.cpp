@@ -128,6 +128,27 @@ TEST_F(SliderSetterTest, SetPrecisionCapsTheDigitsAndKeepsTheStoredValues) {
     EXPECT_TRUE(TakeNotifications().empty());
 }
 
+// "Spans one quantum" allows the binary error of neighbouring multiples (a billionth of the quantum), as
+// SetInitVals does, and nothing more.
+TEST_F(SliderSetterTest, SetRangeAndSetPrecisionAllowOnlyTheBinaryErrorOfAQuantum) {
+    auto& s = DoubleSlider(0, 10, 1, 0);
+    EXPECT_TRUE(s.SetRange(0.7, 0.8));  // 0.8 - 0.7000000000000001 is 0.09999999999999987
+    EXPECT_DOUBLE_EQ(s.m_dMin, 0.7);
+    EXPECT_DOUBLE_EQ(s.m_dMax, 0.8);
+    EXPECT_TRUE(s.SetPrecision(2));
+    EXPECT_TRUE(s.SetPrecision(1));
+    PlantLayout(s);
+    EXPECT_FALSE(s.SetPrecision(0));
+    ExpectUnpainted(s);
+
+    auto& t = DoubleSlider(0, 0.0999999, 7, 0);  // a millionth short of 0.1
+    PlantLayout(t);
+    EXPECT_FALSE(t.SetPrecision(1));
+    EXPECT_EQ(t.m_nPrecision, 7);
+    ExpectUnpainted(t);
+    EXPECT_TRUE(t.SetPrecision(2));
+}
+
 TEST_F(SliderSetterTest, AppearanceSettersRepaintAndTextsStayPlain) {
     auto& s = AddSlider<short>({10, 10, 410, 40});
     EXPECT_EQ(s.GetCaption(), L"");
