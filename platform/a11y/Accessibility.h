@@ -8,6 +8,8 @@
 // is named by the environment, looks for the accessibility bus without blocking: the program connects once the
 // bus has answered, within a few seconds, or never, and prints nothing either way.
 
+#include "TravikExport.h"
+
 namespace travik::a11y {
 
 enum class BusUse {
@@ -17,6 +19,6 @@ enum class BusUse {
 
 // Installs the bridge for the current window-system session (replacing an earlier one). Returns false when the
 // bridge cannot be made (no accessibility toolkit), in which case the program runs without one.
-bool StartAccessibility(BusUse use = BusUse::Connect);
+TRAVIK_API bool StartAccessibility(BusUse use = BusUse::Connect);
 
 }  // namespace travik::a11y

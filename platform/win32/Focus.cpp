@@ -7,11 +7,34 @@ bool Activatable(const Window& w) {
     return IsTopLevel(w) && (w.exStyle & WS_EX_NOACTIVATE) == 0 && !w.destroying;
 }
 
+namespace {
+
+// The uppermost shown, enabled window that the top-level owns, directly or through other owned windows.
+HWND EnabledOwnedWindow(HWND top) {
+    WindowSystem& ws = System();
+    for (HWND h : ws.topLevels) {
+        Window* w = ws.window(h);
+        if (w == nullptr || h == top || !Activatable(*w) || !ShownOnScreen(*w) || (w->style & WS_DISABLED) != 0)
+            continue;
+        for (Window* o = ws.window(w->owner); o != nullptr; o = ws.window(o->owner)) {
+            if (o->handle == top)
+                return h;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 bool Activate(HWND top, bool tellDriver) {
     WindowSystem& ws = System();
     Window* t = ws.window(top);
     if (top != nullptr && (t == nullptr || !Activatable(*t)))
         return false;
+    if (t != nullptr && (t->style & WS_DISABLED) != 0) {
+        if (HWND owned = EnabledOwnedWindow(top))
+            return Activate(owned, true);  // the driver put the owner first: it learns otherwise
+    }
     if (ws.active == top)
         return true;
     HWND old = ws.active;

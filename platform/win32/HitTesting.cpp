@@ -30,6 +30,12 @@ bool KeyedOutAt(const Window& top, POINT screen) {
     return (pixel >> 24) == 0xFF && (pixel & 0xFFFFFF) == keyRgb;
 }
 
+// Whether the point reaches the top-level window rather than passing through it.
+bool Hits(const Window& t, POINT screen) {
+    return (t.style & WS_VISIBLE) != 0 && !t.minimized && PtInRect(&t.rect, screen) &&
+           (t.exStyle & WS_EX_TRANSPARENT) == 0 && !KeyedOutAt(t, screen);
+}
+
 // The deepest window under a point of hwnd's client area that takes input, or null when the point passes
 // through hwnd and everything in it.
 HWND TakerIn(HWND hwnd, POINT client, POINT screen) {
@@ -63,13 +69,22 @@ HWND WindowUnder(POINT screen, bool honourCapture) {
     std::vector<HWND> stack = ws.topLevels;
     for (HWND top : stack) {
         Window* t = ws.window(top);
-        if (t == nullptr || (t->style & WS_VISIBLE) == 0 || t->minimized || !PtInRect(&t->rect, screen) ||
-            (t->exStyle & WS_EX_TRANSPARENT) != 0 || KeyedOutAt(*t, screen))
+        if (t == nullptr || !Hits(*t, screen))
             continue;
         if ((t->style & WS_DISABLED) != 0)
             return nullptr;  // a disabled window swallows the pointer
         if (HWND found = TakerIn(top, {screen.x - t->rect.left, screen.y - t->rect.top}, screen))
             return found;
+    }
+    return nullptr;
+}
+
+HWND TopLevelUnder(POINT screen) {
+    WindowSystem& ws = System();
+    for (HWND top : ws.topLevels) {
+        Window* t = ws.window(top);
+        if (t != nullptr && Hits(*t, screen))
+            return top;
     }
     return nullptr;
 }

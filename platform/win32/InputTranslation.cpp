@@ -50,13 +50,15 @@ MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Backend
     return {hwnd, message, wParam, lParam, static_cast<DWORD>(e.timeMs), {e.position.x, e.position.y}};
 }
 
-// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over.
+// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over. The window that holds
+// the capture has all of the pointer's events, as a pointer grab keeps them, and is not left until it gives the
+// capture up.
 void Leaves(HWND under, const Backend::Event& e, std::vector<MSG>& out) {
     WindowSystem& ws = System();
     std::vector<HWND> tracked;
     tracked.swap(ws.leaveTracked);
     for (HWND h : tracked) {
-        if (h == under)
+        if (h == under || h == ws.capture)
             ws.leaveTracked.push_back(h);
         else if (ws.window(h) != nullptr)
             out.push_back(Message(h, WM_MOUSELEAVE, 0, 0, e));
@@ -108,8 +110,12 @@ void TranslateButton(const Backend::Event& e, std::vector<MSG>& out) {
     ws.syncKeys[static_cast<std::size_t>(key)] = press;
     POINT p = KeepInClip({e.position.x, e.position.y});
     HWND target = ws.window(ws.capture) != nullptr ? ws.capture : WindowUnder(p, false);
-    if (target == nullptr)
+    if (target == nullptr) {
+        // A press on a disabled window activates what it waits for.
+        if (HWND top = TopLevelUnder(p); press && top != nullptr && top != ws.active)
+            Activate(top, true);
         return;
+    }
     if (press) {
         if (!ActivateForClick(target, message) || ws.window(target) == nullptr)
             return;
@@ -201,7 +207,8 @@ void ApplySurfaceEvent(const Backend::Event& e, std::vector<MSG>& out) {
     HWND top = WindowOfSurface(e.surface);
     switch (e.type) {
         case Backend::EventType::CloseRequested:
-            if (top != nullptr)
+            // A disabled window ignores a close request as it ignores input: its modal dialog is still open.
+            if (Window* t = ws.window(top); t != nullptr && (t->style & WS_DISABLED) == 0)
                 out.push_back(Message(top, WM_SYSCOMMAND, SC_CLOSE, 0, e));
             break;
         case Backend::EventType::Exposed:

@@ -6,6 +6,7 @@
 //
 // Sections: events; queries controls answer; accessible names; the observer.
 
+#include "TravikExport.h"
 #include "WinTypes.h"
 
 #include <poll.h>
@@ -36,7 +37,7 @@ constexpr LONG CHILDID_SELF = 0;
 // A control calls it for what the window system cannot see (a value, a check state); the window system calls it
 // for creation, destruction, visibility, focus, activation, enabling, text and moves. Does nothing without an
 // observer or a session.
-void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
+TRAVIK_API void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
 
 // --- Queries controls answer ------------------------------------------------------------------------------------
 // What a window is for. A window that does not answer is a plain window (a top-level) or a panel (a child).
@@ -103,11 +104,11 @@ constexpr UINT WM_DOACCESSIBLEITEM = 0x03F4;
 // --- Accessible names -------------------------------------------------------------------------------------------
 // The name and description an assistive technology tells for a window that shows no text of its own (an image
 // button), in place of its window text. Null or empty clears. FALSE for an unknown window.
-BOOL SetAccessibleTextW(HWND hwnd, LPCWSTR name, LPCWSTR description);
+TRAVIK_API BOOL SetAccessibleTextW(HWND hwnd, LPCWSTR name, LPCWSTR description);
 #define SetAccessibleText SetAccessibleTextW
 // What SetAccessibleTextW set; false when nothing was set (the window text is the name then).
-bool GetAccessibleName(HWND hwnd, std::wstring* name);
-bool GetAccessibleDescription(HWND hwnd, std::wstring* description);
+TRAVIK_API bool GetAccessibleName(HWND hwnd, std::wstring* name);
+TRAVIK_API bool GetAccessibleDescription(HWND hwnd, std::wstring* description);
 
 // --- The observer -----------------------------------------------------------------------------------------------
 namespace Win32 {
@@ -116,7 +117,7 @@ namespace Win32 {
 // a blocking wait the window system asks for the descriptors to watch and for the time by which the wait must
 // end; after it, it hands the descriptors back with what became ready. Between messages it lets the observer
 // answer what has already arrived, without blocking.
-class AccessibilityObserver {
+class TRAVIK_API AccessibilityObserver {
 public:
     virtual ~AccessibilityObserver() = default;
     virtual void onWinEvent(DWORD event, HWND hwnd) = 0;
@@ -128,7 +129,7 @@ public:
 
 // Installs the observer of the current session, which owns it from here on (nullptr removes and destroys the one
 // installed). The session destroys it when it ends, after its windows.
-void SetAccessibilityObserver(std::unique_ptr<AccessibilityObserver> observer);
-AccessibilityObserver* GetAccessibilityObserver();
+TRAVIK_API void SetAccessibilityObserver(std::unique_ptr<AccessibilityObserver> observer);
+TRAVIK_API AccessibilityObserver* GetAccessibilityObserver();
 
 }  // namespace Win32
