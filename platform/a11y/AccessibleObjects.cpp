@@ -195,7 +195,7 @@ AtkAttributeSet* GetAttributes(AtkObject* object) {
         // The value as the control shows it, which a screen reader speaks instead of the number.
         auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
         attribute->name = g_strdup("valuetext");
-        attribute->value = g_strdup(Travik::WideToUtf8(value.text).c_str());
+        attribute->value = g_strdup(Win32::WideToUtf8(value.text).c_str());
         attributes = g_slist_prepend(attributes, attribute);
     }
     auto* toolkit = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
@@ -318,7 +318,7 @@ void GetValueAndText(AtkValue* object, gdouble* current, gchar** text) {
     if (current != nullptr)
         *current = known ? value.value : 0.0;
     if (text != nullptr)
-        *text = known ? g_strdup(Travik::WideToUtf8(value.text).c_str()) : nullptr;
+        *text = known ? g_strdup(Win32::WideToUtf8(value.text).c_str()) : nullptr;
 }
 
 AtkRange* GetRange(AtkValue* object) {
@@ -432,7 +432,7 @@ const gchar* ItemName(AtkObject* object) {
     ACCESSIBLEITEM item;
     if (!ItemNow(object, &owner, &index, &item))
         return nullptr;
-    return KeepString(object, "travik-name", Travik::WideToUtf8(item.name));
+    return KeepString(object, "travik-name", Win32::WideToUtf8(item.name));
 }
 
 AtkObject* ItemParent(AtkObject* object) {
@@ -656,7 +656,7 @@ AtkObject* AccessibleTree::ObjectOf(HWND hwnd) {
     ACCESSIBLEVALUE value;
     reported.valueKnown = ValueOf(hwnd, &value);
     reported.value = value.value;
-    reported.valueText = Travik::WideToUtf8(value.text);
+    reported.valueText = Win32::WideToUtf8(value.text);
     return object;
 }
 

@@ -93,7 +93,7 @@ void Bridge::reportChanges(HWND hwnd) {
     }
     ACCESSIBLEVALUE value;
     if (ValueOf(hwnd, &value)) {
-        std::string text = Travik::WideToUtf8(value.text);
+        std::string text = Win32::WideToUtf8(value.text);
         if (!reported.valueKnown || value.value != reported.value || text != reported.valueText) {
             reported.valueKnown = true;
             reported.value = value.value;

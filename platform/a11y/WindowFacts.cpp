@@ -140,9 +140,9 @@ std::uint64_t StatesOf(HWND hwnd) {
 std::string NameOf(HWND hwnd) {
     std::wstring name;
     if (GetAccessibleName(hwnd, &name))
-        return Travik::WideToUtf8(name);
+        return Win32::WideToUtf8(name);
     if (ACCESSIBLEINFO info = InfoOf(hwnd); info.hasName != FALSE)
-        return Travik::WideToUtf8(info.name);
+        return Win32::WideToUtf8(info.name);
     name = TextOf(hwnd);
     if (name.empty()) {
         if (HWND label = LabelOf(hwnd))
@@ -155,13 +155,13 @@ std::string NameOf(HWND hwnd) {
             ++i;
         plain += name[i];
     }
-    return Travik::WideToUtf8(plain);
+    return Win32::WideToUtf8(plain);
 }
 
 std::string DescriptionOf(HWND hwnd) {
     std::wstring description;
     if (GetAccessibleDescription(hwnd, &description))
-        return Travik::WideToUtf8(description);
+        return Win32::WideToUtf8(description);
     return {};
 }
 
