@@ -127,10 +127,10 @@ TEST_F(AccessibleTreeTest, RolesNamesAndOrderFollowTheTemplate) {
         {ATK_ROLE_SLIDER, "Volume"},       // named by the label before it
         {ATK_ROLE_TOGGLE_BUTTON, "Mute"},  // a push-like check box
         {ATK_ROLE_PUSH_BUTTON, "Apply"},   //
+        {ATK_ROLE_PANEL, "Output"},        // a group box
         {ATK_ROLE_LABEL, "Louder"},        //
         {ATK_ROLE_PUSH_BUTTON, "Louder"},  // an image button with no text of its own
         {ATK_ROLE_LABEL, "Plain text"},    //
-        {ATK_ROLE_PANEL, "Output"},        // a group box, which the dialog puts below its controls
     };
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -196,7 +196,7 @@ TEST_F(AccessibleTreeTest, LabelsAreRelatedToTheControlsTheyName) {
     EXPECT_NE(atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABEL_FOR), nullptr);
     g_object_unref(relations);
     // A label before a control with a text of its own labels nothing.
-    relations = atk_object_ref_relation_set(Item(6));
+    relations = atk_object_ref_relation_set(Item(7));
     EXPECT_EQ(atk_relation_set_get_n_relations(relations), 0);
     g_object_unref(relations);
 }
@@ -204,8 +204,8 @@ TEST_F(AccessibleTreeTest, LabelsAreRelatedToTheControlsTheyName) {
 TEST_F(AccessibleTreeTest, AccessibleTextNamesAnImageButton) {
     HWND image = GetDlgItem(dialog, kIdImage);
     EXPECT_TRUE(SetAccessibleTextW(image, L"Louder", L"Raises the volume by one step"));
-    EXPECT_STREQ(atk_object_get_name(Item(5)), "Louder");
-    EXPECT_STREQ(atk_object_get_description(Item(5)), "Raises the volume by one step");
+    EXPECT_STREQ(atk_object_get_name(Item(6)), "Louder");
+    EXPECT_STREQ(atk_object_get_description(Item(6)), "Raises the volume by one step");
     EXPECT_FALSE(SetAccessibleTextW(nullptr, L"x", nullptr));
 }
 
