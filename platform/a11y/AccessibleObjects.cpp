@@ -74,10 +74,6 @@ HWND Handle(AtkObject* object) {
     return hwnd;
 }
 
-bool IsTop(HWND hwnd) {
-    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) == 0;
-}
-
 std::vector<HWND> ChildrenOf(HWND hwnd) {
     std::vector<HWND> children;
     for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
@@ -113,7 +109,7 @@ AtkObject* GetParent(AtkObject* object) {
     AccessibleTree* tree = AccessibleTree::Current();
     if (hwnd == nullptr || tree == nullptr)
         return nullptr;
-    if (IsTop(hwnd))
+    if (IsTopLevelWindow(hwnd))
         return AccessibleTree::Root();
     return tree->ObjectOf(GetParent(hwnd));
 }
@@ -147,7 +143,7 @@ gint GetIndexInParent(AtkObject* object) {
     HWND hwnd = Handle(object);
     if (hwnd == nullptr)
         return -1;
-    std::vector<HWND> siblings = IsTop(hwnd) ? AccessibleTree::TopLevels() : ChildrenOf(GetParent(hwnd));
+    std::vector<HWND> siblings = IsTopLevelWindow(hwnd) ? AccessibleTree::TopLevels() : ChildrenOf(GetParent(hwnd));
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i] == hwnd)
             return static_cast<gint>(i);
@@ -232,7 +228,7 @@ void GetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* he
         RECT top{};
         GetWindowRect(GetAncestor(hwnd, GA_ROOT), &top);
         origin = {top.left, top.top};
-    } else if (coords == ATK_XY_PARENT && !IsTop(hwnd)) {
+    } else if (coords == ATK_XY_PARENT && !IsTopLevelWindow(hwnd)) {
         RECT parent{};
         GetWindowRect(GetParent(hwnd), &parent);
         origin = {parent.left, parent.top};
@@ -247,7 +243,7 @@ gboolean GrabFocus(AtkComponent* component) {
     HWND hwnd = Handle(ATK_OBJECT(component));
     if (hwnd == nullptr || !IsWindowEnabled(hwnd))
         return FALSE;
-    if (IsTop(hwnd)) {
+    if (IsTopLevelWindow(hwnd)) {
         SetForegroundWindow(hwnd);
         return GetActiveWindow() == hwnd;
     }
@@ -257,7 +253,7 @@ gboolean GrabFocus(AtkComponent* component) {
 
 AtkLayer GetLayer(AtkComponent* component) {
     HWND hwnd = Handle(ATK_OBJECT(component));
-    if (hwnd != nullptr && IsTop(hwnd))
+    if (hwnd != nullptr && IsTopLevelWindow(hwnd))
         return ATK_LAYER_WINDOW;
     return ATK_LAYER_WIDGET;
 }
@@ -645,7 +641,7 @@ AtkObject* AccessibleTree::ObjectOf(HWND hwnd) {
     if (AtkObject* known = FindObject(hwnd))
         return known;
     const ACCESSIBLEINFO info = InfoOf(hwnd);
-    const bool top = IsTop(hwnd);
+    const bool top = IsTopLevelWindow(hwnd);
     auto* object = ATK_OBJECT(g_object_new(TypeFor(info, top), nullptr));
     reinterpret_cast<TravikAccessible*>(object)->hwnd = hwnd;
     object->role = RoleOf(info, top);

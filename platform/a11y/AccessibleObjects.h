@@ -63,6 +63,8 @@ private:
 // --- The object types ---------------------------------------------------------------------------------------
 // The window an object stands for, nullptr once the window is gone (or for the application).
 HWND WindowOf(AtkObject* object);
+// A top-level window (a child of the application), not a child window.
+bool IsTopLevelWindow(HWND hwnd);
 // The window's role and check facts, as it answers WM_GETACCESSIBLEINFO (a plain window or panel otherwise).
 ACCESSIBLEINFO InfoOf(HWND hwnd);
 // The role an assistive technology sees.

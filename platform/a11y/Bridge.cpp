@@ -12,14 +12,6 @@ namespace travik::a11y {
 
 namespace {
 
-constexpr std::uint64_t Bit(AtkStateType state) {
-    return std::uint64_t{1} << static_cast<unsigned>(state);
-}
-
-bool IsTop(HWND hwnd) {
-    return (GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) == 0;
-}
-
 // ATK asks the toolkit's utility class for the application object, and for the toolkit's name.
 AtkObject* UtilRoot() {
     return AccessibleTree::Root();
@@ -105,7 +97,7 @@ void Bridge::reportChanges(HWND hwnd) {
 }
 
 void Bridge::childAdded(HWND hwnd) {
-    const bool top = IsTop(hwnd);
+    const bool top = IsTopLevelWindow(hwnd);
     AtkObject* parent = top ? AccessibleTree::Root() : tree_.FindObject(GetParent(hwnd));
     if (parent == nullptr)
         return;  // nobody has seen the parent: nobody needs to hear of its new child
@@ -131,7 +123,7 @@ void Bridge::childRemoved(HWND hwnd) {
     AtkObject* child = tree_.FindObject(hwnd);
     if (child == nullptr)
         return;
-    const bool top = IsTop(hwnd);
+    const bool top = IsTopLevelWindow(hwnd);
     if (top && !removedTops_.insert(hwnd).second)
         return;  // hidden before: already out of the application's children
     AtkObject* parent = top ? AccessibleTree::Root() : tree_.FindObject(GetParent(hwnd));
@@ -145,7 +137,7 @@ void Bridge::onWinEvent(DWORD event, HWND hwnd) {
     switch (event) {
         case EVENT_OBJECT_CREATE:
             // A hidden top-level is not in the tree; it enters when it is shown.
-            if (hwnd != nullptr && !IsTop(hwnd))
+            if (hwnd != nullptr && !IsTopLevelWindow(hwnd))
                 childAdded(hwnd);
             break;
         case EVENT_OBJECT_DESTROY:
@@ -159,7 +151,7 @@ void Bridge::onWinEvent(DWORD event, HWND hwnd) {
             break;
         case EVENT_OBJECT_SHOW:
         case EVENT_OBJECT_HIDE:
-            if (hwnd != nullptr && IsTop(hwnd)) {
+            if (hwnd != nullptr && IsTopLevelWindow(hwnd)) {
                 if (event == EVENT_OBJECT_SHOW) {
                     childAdded(hwnd);
                 } else {

@@ -27,10 +27,6 @@ DWORD StyleOf(HWND hwnd) {
     return static_cast<DWORD>(GetWindowLongPtrW(hwnd, GWL_STYLE));
 }
 
-bool IsTopLevelWindow(HWND hwnd) {
-    return (StyleOf(hwnd) & WS_CHILD) == 0;
-}
-
 // A role that takes keyboard focus whether or not its window has a tab stop.
 bool FocusableRole(AccessibleRole role) {
     switch (role) {
@@ -47,6 +43,10 @@ bool FocusableRole(AccessibleRole role) {
 }
 
 }  // namespace
+
+bool IsTopLevelWindow(HWND hwnd) {
+    return (StyleOf(hwnd) & WS_CHILD) == 0;
+}
 
 ACCESSIBLEINFO InfoOf(HWND hwnd) {
     ACCESSIBLEINFO info;
