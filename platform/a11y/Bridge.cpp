@@ -189,6 +189,15 @@ void Bridge::onWinEvent(DWORD event, HWND hwnd) {
             }
             break;
         }
+        case EVENT_OBJECT_LOCATIONCHANGE:
+            if (AtkObject* object = tree_.FindObject(hwnd); object != nullptr && ATK_IS_COMPONENT(object)) {
+                // A magnifier that follows the focus hears where the focused window went.
+                AtkRectangle box{};
+                atk_component_get_extents(ATK_COMPONENT(object), &box.x, &box.y, &box.width, &box.height,
+                                          ATK_XY_SCREEN);
+                g_signal_emit_by_name(object, "bounds-changed", &box);
+            }
+            break;
         case EVENT_OBJECT_STATECHANGE:
         case EVENT_OBJECT_NAMECHANGE:
         case EVENT_OBJECT_VALUECHANGE:

@@ -225,6 +225,24 @@ TEST_F(AccessibleTreeTest, ExtentsAreTheWindowsOnTheScreen) {
     EXPECT_EQ(y, r.top - d.top);
 }
 
+void OnBoundsChanged(AtkComponent*, AtkRectangle* box, gpointer seen) {
+    *static_cast<AtkRectangle*>(seen) = *box;
+}
+
+TEST_F(AccessibleTreeTest, AMoveTellsTheNewExtents) {
+    AtkRectangle seen{-1, -1, -1, -1};
+    gulong id = g_signal_connect(Item(3), "bounds-changed", G_CALLBACK(OnBoundsChanged), &seen);
+    HWND push = GetDlgItem(dialog, kIdPush);
+    SetWindowPos(push, nullptr, 7, 9, 30, 12, SWP_NOZORDER | SWP_NOACTIVATE);
+    g_signal_handler_disconnect(Item(3), id);
+    RECT r{};
+    GetWindowRect(push, &r);
+    EXPECT_EQ(seen.x, r.left);
+    EXPECT_EQ(seen.y, r.top);
+    EXPECT_EQ(seen.width, 30);
+    EXPECT_EQ(seen.height, 12);
+}
+
 TEST_F(AccessibleTreeTest, ActionsClickThroughTheQueue) {
     AtkObject* toggle = Item(2);
     ASSERT_TRUE(ATK_IS_ACTION(toggle));
