@@ -459,6 +459,7 @@ AtkStateSet* ItemStateSet(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_ENABLED);
         atk_state_set_add_state(set, ATK_STATE_SENSITIVE);
         atk_state_set_add_state(set, ATK_STATE_SELECTABLE);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSABLE);
     }
     if (IsWindowVisible(owner)) {
         atk_state_set_add_state(set, ATK_STATE_VISIBLE);
@@ -466,8 +467,10 @@ AtkStateSet* ItemStateSet(AtkObject* object) {
     }
     if (item.checked != FALSE)
         atk_state_set_add_state(set, ATK_STATE_CHECKED);
-    if (item.hot != FALSE)
+    if (item.hot != FALSE) {
         atk_state_set_add_state(set, ATK_STATE_SELECTED);
+        atk_state_set_add_state(set, ATK_STATE_FOCUSED);
+    }
     return set;
 }
 

@@ -133,7 +133,30 @@ void Bridge::childRemoved(HWND hwnd) {
         g_signal_emit_by_name(parent, "children-changed::remove", -1, child);
 }
 
-void Bridge::onWinEvent(DWORD event, HWND hwnd) {
+void Bridge::focusItem(HWND owner, int index) {
+    if (focusItemOwner_ != nullptr && (focusItemOwner_ != owner || focusItem_ != index)) {
+        if (AtkObject* old = IsWindow(focusItemOwner_) ? tree_.ItemOf(focusItemOwner_, focusItem_) : nullptr) {
+            atk_object_notify_state_change(old, ATK_STATE_FOCUSED, FALSE);
+            atk_object_notify_state_change(old, ATK_STATE_SELECTED, FALSE);
+        }
+    }
+    focusItemOwner_ = owner;
+    focusItem_ = index;
+    tree_.ObjectOf(owner);
+    if (AtkObject* item = tree_.ItemOf(owner, index)) {
+        atk_object_notify_state_change(item, ATK_STATE_SELECTED, TRUE);
+        atk_object_notify_state_change(item, ATK_STATE_FOCUSED, TRUE);
+        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+        atk_focus_tracker_notify(item);
+        G_GNUC_END_IGNORE_DEPRECATIONS
+    }
+}
+
+void Bridge::onWinEvent(DWORD event, HWND hwnd, LONG idChild) {
+    if (event == EVENT_OBJECT_FOCUS && idChild > 0 && hwnd != nullptr) {
+        focusItem(hwnd, static_cast<int>(idChild - 1));
+        return;
+    }
     switch (event) {
         case EVENT_OBJECT_CREATE:
             // A hidden top-level is not in the tree; it enters when it is shown.
@@ -145,6 +168,10 @@ void Bridge::onWinEvent(DWORD event, HWND hwnd) {
                 focus_ = nullptr;
             if (hwnd == active_)
                 active_ = nullptr;
+            if (hwnd == focusItemOwner_) {
+                focusItemOwner_ = nullptr;
+                focusItem_ = -1;
+            }
             childRemoved(hwnd);
             removedTops_.erase(hwnd);
             tree_.Forget(hwnd);

@@ -22,7 +22,7 @@ public:
 
     AccessibleTree& tree() { return tree_; }
 
-    void onWinEvent(DWORD event, HWND hwnd) override;
+    void onWinEvent(DWORD event, HWND hwnd, LONG idChild) override;
     void prepareWait(std::vector<pollfd>& fds, int& timeoutMs) override;
     void finishWait(std::span<const pollfd> fds) override;
     void serve() override;
@@ -37,6 +37,10 @@ private:
     std::unique_ptr<BusProbe> probe_;
     std::set<HWND> removedTops_;  // hidden top-levels whose removal from the application was told
     HWND focus_ = nullptr;
+    // The menu entry that has the focus: its menu window and index (-1: none).
+    HWND focusItemOwner_ = nullptr;
+    int focusItem_ = -1;
+    void focusItem(HWND owner, int index);
     HWND active_ = nullptr;
 
     // The main context's poll between prepareWait and finishWait.

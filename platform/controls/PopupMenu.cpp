@@ -113,6 +113,9 @@ void SetHot(HWND hwnd, PopupMenuState& state, int hot) {
     if (state.hot != hot) {
         state.hot = hot;
         InvalidateRect(hwnd, nullptr, FALSE);
+        if (hot >= 0) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, hot + 1);
+        }
     }
 }
 

@@ -5,11 +5,10 @@ using namespace Win32::detail;
 
 void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild) {
     static_cast<void>(idObject);
-    static_cast<void>(idChild);
     WindowSystem* ws = SystemIfRunning();
     if (ws == nullptr || ws->accessibility == nullptr)
         return;
-    ws->accessibility->onWinEvent(event, hwnd);
+    ws->accessibility->onWinEvent(event, hwnd, idChild);
 }
 
 BOOL SetAccessibleTextW(HWND hwnd, LPCWSTR name, LPCWSTR description) {

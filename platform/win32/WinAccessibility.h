@@ -34,7 +34,8 @@ constexpr LONG OBJID_CLIENT = -4;
 constexpr LONG CHILDID_SELF = 0;
 
 // Tells the observer, if one is installed, that something of the window an assistive technology shows changed.
-// A control calls it for what the window system cannot see (a value, a check state); the window system calls it
+// A control calls it for what the window system cannot see (a value, a check state, the entry of a menu that the
+// keyboard or the pointer is on, as idChild = index + 1); the window system calls it
 // for creation, destruction, visibility, focus, activation, enabling, text and moves. Does nothing without an
 // observer or a session.
 TRAVIK_API void NotifyWinEvent(DWORD event, HWND hwnd, LONG idObject, LONG idChild);
@@ -120,7 +121,8 @@ namespace Win32 {
 class TRAVIK_API AccessibilityObserver {
 public:
     virtual ~AccessibilityObserver() = default;
-    virtual void onWinEvent(DWORD event, HWND hwnd) = 0;
+    // idChild: CHILDID_SELF for the window itself, n for its item n - 1 (a menu's entry).
+    virtual void onWinEvent(DWORD event, HWND hwnd, LONG idChild) = 0;
     // timeoutMs: -1 waits as long as the window system likes; 0 or more caps the wait.
     virtual void prepareWait(std::vector<pollfd>& fds, int& timeoutMs) = 0;
     virtual void finishWait(std::span<const pollfd> fds) = 0;

@@ -119,7 +119,7 @@ class DemoAccessibilityTest(unittest.TestCase):
         # name, minimum, maximum, increment, value, value text
         expected = [
             ("SHORT INT", 0, 10, 1, 1, "1"),
-            ("DOUBLE VALUES", 0, 10000, 1e-10, 10.6, None),
+            ("DOUBLE VALUES", 0, 10000, 1e-10, 10.6, "10.6000000000"),
             ("Test", -1, 1, 1e-6, -0.567894, "-0.567894"),
             ("Min Height Slide", -10000000, 10000000, 100, -500, "-500"),
         ]
@@ -254,6 +254,13 @@ class DemoAccessibilityTest(unittest.TestCase):
         e = items[3].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         m = menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         self.assertTrue(m.x <= e.x and e.x + e.width <= m.x + m.width and m.y <= e.y < m.y + m.height)
+        # The keyboard in the menu moves the focus from entry to entry.
+        del events[:]
+        self.x.key("Down")
+        self.x.key("Down")
+        until(lambda: any(e.type == "object:state-changed:focused" and e.detail1 == 1 and e.source == items[1]
+                          for e in events), what="focus on the second entry")
+        self.assertIn("focused", states(items[1]))
         self.assertEqual(items[3].queryAction().getName(0), "click")
         items[3].queryAction().doAction(0)
         until(lambda: not any(c.getRoleName() == "menu" for c in children(app)), what="the menu to close")
