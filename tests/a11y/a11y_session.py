@@ -45,9 +45,10 @@ def wait_for(predicate, timeout=10.0, step=0.05, what="a condition"):
 
 
 class Session:
-    def __init__(self, program, args=(), buses=True):
+    def __init__(self, program, args=(), buses=True, launcher=True):
         self.program = program
         self.buses = buses
+        self.launcher = launcher
         self.args = list(args)
         self.children = []
         self.demo = None
@@ -85,12 +86,13 @@ class Session:
         env["DBUS_SESSION_BUS_ADDRESS"] = _read_line(r, 20)
         os.close(r)
 
-        self._spawn([LAUNCHER, "--launch-immediately"], env)
         self.env = env
         os.environ.clear()
         os.environ.update(env)
         del os.environ["NO_AT_BRIDGE"]
-        self._wait_for_bus()
+        if self.launcher:
+            self._spawn([LAUNCHER, "--launch-immediately"], env)
+            self._wait_for_bus()
         return self
 
     def _wait_for_bus(self):

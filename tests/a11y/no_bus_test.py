@@ -49,6 +49,73 @@ class HungBus:
             c.close()
 
 
+class HungAccessibilityBus:
+    """org.a11y.Bus on the session bus, answering GetAddress with the address of a bus that never answers."""
+
+    XML = ("<node><interface name='org.a11y.Bus'><method name='GetAddress'><arg type='s' direction='out'/>"
+           "</method></interface></node>")
+
+    def __init__(self, address):
+        from gi.repository import Gio, GLib
+        self.GLib = GLib
+        self.address = address
+        self.context = GLib.MainContext.new()
+        self.context.push_thread_default()
+        self.bus = Gio.DBusConnection.new_for_address_sync(
+            os.environ["DBUS_SESSION_BUS_ADDRESS"],
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+            None, None)
+        info = Gio.DBusNodeInfo.new_for_xml(self.XML).interfaces[0]
+        self.bus.register_object("/org/a11y/bus", info, self._call, None, None)
+        self.bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+                           GLib.Variant("(su)", ("org.a11y.Bus", 4)), None, Gio.DBusCallFlags.NONE, 2000, None)
+        self.context.pop_thread_default()
+        self.running = True
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _call(self, connection, sender, path, interface, method, params, invocation):
+        invocation.return_value(self.GLib.Variant("(s)", (self.address,)))
+
+    def _serve(self):
+        self.context.push_thread_default()
+        while self.running:
+            self.context.iteration(False)
+            time.sleep(0.01)
+
+    def close(self):
+        self.running = False
+        self.thread.join()
+        self.bus.close_sync(None)
+
+
+class HungAccessibilityBusTest(unittest.TestCase):
+    """A session bus that works, whose accessibility bus accepts connections and never answers."""
+
+    def test_hung_accessibility_bus(self):
+        session = Session(PROGRAM, launcher=False).start()
+        tmp = tempfile.TemporaryDirectory()
+        hung = HungBus(tmp.name)
+        service = HungAccessibilityBus("unix:path=" + hung.path)
+        x = xinput.Display(session.env["DISPLAY"])
+        try:
+            with tempfile.TemporaryFile() as output:
+                demo = session.start_program(output=output)
+                wait_for(lambda: dialog_shown(session.env), 15, what="the dialog on the display")
+                wait_for(lambda: len(hung.accepted) > 0, 10, what="the demo to try the accessibility bus")
+                wait_for(lambda: x.key("Escape") or demo.poll() is not None or time.sleep(0.2), 10,
+                         what="the demo to end on Escape")
+                self.assertEqual(demo.wait(5), 0)
+                output.seek(0)
+                self.assertEqual(output.read().decode(errors="replace"), "")
+        finally:
+            x.close()
+            service.close()
+            session.stop()
+            hung.close()
+            tmp.cleanup()
+
+
 class NoBusTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
