@@ -5,8 +5,7 @@
 # Needs root (or sudo) for the package installation. TRAVIK_SHARED_BUILD_DIR picks the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$(pwd)
-build_dir=${TRAVIK_SHARED_BUILD_DIR:-build-shared}
+build_dir=$(realpath -m "${TRAVIK_SHARED_BUILD_DIR:-build-shared}")
 jobs=$(nproc 2>/dev/null || echo 2)
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
@@ -30,7 +29,7 @@ rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)
 debs=()
 for p in "${packages[@]}"; do
-    debs+=("$root/$build_dir/$(cd "$build_dir" && ls "${p}"_*.deb)")
+    debs+=("$build_dir/$(cd "$build_dir" && ls "${p}"_*.deb)")
 done
 for deb in "${debs[@]}"; do
     echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
@@ -48,7 +47,7 @@ trap remove_packages EXIT
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${debs[@]}" >/dev/null
 
 step "the consumer against the system install: find_package and pkg-config"
-work="$root/$build_dir/system-install"
+work="$build_dir/system-install"
 rm -rf "$work" && mkdir -p "$work"
 cmake -S examples/consumer -B "$work/consumer" >/dev/null
 cmake --build "$work/consumer" -j "$jobs" >/dev/null
