@@ -17,6 +17,7 @@
 #include "Afx.h"
 #include "Gdiplus.h"
 #include "TravikExport.h"
+#include "QuantumMath.h"
 
 /// The slider library's namespace.
 namespace Travik {
@@ -44,11 +45,15 @@ constexpr UINT TKN_THUMBPOSITION = 4;
 constexpr UINT TKN_THUMBTRACK = 5;
 /// @}
 
-/// Whether FormatValue rounds the value to the precision before writing it.
+/// Whether FormatValue rounds the value to the precision before writing it (and whether a range check rounds the
+/// ends it is given).
 enum class Rounding : bool {
     None = false,        ///< the value is written as it is
     ToPrecision = true,  ///< the value is rounded to the precision first
 };
+
+/// The words before the value in the tip's value line and in the slider area's label; the tip is sized with them.
+inline constexpr wchar_t kValuePrefix[] = L"Val = ";
 
 /// The slider control: range, value and precision as doubles, whatever the value type.
 ///
@@ -274,14 +279,31 @@ private:
     TextLayout ScientificLayout(int nPrecision, double dValue) const;
     bool IsFloating() const { return m_nValueType > 6; }
 
-    // Helpers of the layout, the input handlers and the tip, so that each formula exists once.
+    // Helpers of the value model, the layout, the input handlers and the tip, so that each rule exists once.
+    // The checks a range and a precision must pass: a finite width, the precision cap, ends in order and at least
+    // one quantum apart. The ends are rounded to the precision (SetInitVals, SetRange) or taken as stored
+    // (SetPrecision); rmin and rmax receive them. False, and nothing written, when a check fails.
+    bool ValidateRange(double dMin, double dMax, int nPrecision, Rounding ends, double& rmin, double& rmax) const;
+    // The one place the value and its text are written: the value held inside the range (HoldInRange), its text
+    // rounded or not as the caller's rule says.
+    void StoreValue(double dValue, Rounding textRounding);
+    // The value under the pointer's x, held within the track, as the value (unrounded) with its rounded text.
+    void FollowPointer(float x);
     // The x of the thumb's centre for the current value (client coordinates); 0 while there is no scale.
     float ThumbCenterX() const;
+    // Moves m_rcThumb onto the current value (its left edge to x = 0 while there is no scale).
+    void PlaceThumb();
     // The slider area as the largest integer rectangle inside it, in screen coordinates: where the cursor is
     // confined during a press and what the tip is placed against.
     RECT SliderRectOnScreen() const;
     // Asks for one WM_MOUSELEAVE unless a request is already outstanding.
     void ArmLeaveTracking();
+    // The pointer's x in client coordinates, read from the cursor.
+    LONG CursorClientX() const;
+    // A value held inside the range so that its rounding to the present precision lies inside too: after a
+    // coarser SetPrecision an end of the range need not be a multiple of the quantum, and the nearest multiple
+    // inside takes its place.
+    double HoldInRange(double dValue) const;
 
 public:
     /// @name Fields
@@ -313,6 +335,18 @@ public:
     int m_nMaxDigits;                ///< The significant digits a value keeps (15).
     CTipWnd* m_pTipWnd;              ///< The open value tip, or null.
     /// @}
+private:
+    // The left press under way. A press on the thumb keeps the value: the cursor moves the press makes
+    // (confinement, then the move onto the thumb's centre) come back as pressed moves, and the value stays until
+    // a move reaches another column.
+    struct PointerPress {
+        bool bConfining = false;  // the press confined the cursor to the slider area
+        bool bHolding = false;    // a press on the thumb holds the value
+        LONG xConfined = 0;       // where the confinement put the cursor (the centre's column when it did not move)
+        LONG xCentre = 0;         // where the move onto the thumb's centre put it
+        bool Holds(LONG x) const { return bHolding && (x == xConfined || x == xCentre); }
+    };
+    PointerPress m_press;
 };
 
 /// @name Geometry shared by the control and its tip
@@ -347,14 +381,7 @@ T ConvertRoundedValue(double dRounded) {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<T>(dRounded);
     } else {
-        if (dRounded != dRounded) {
-            return T{0};
-        }
-        constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
-        constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
-        const int n = dRounded <= kIntMin   ? std::numeric_limits<int>::min()
-                      : dRounded >= kIntMax ? std::numeric_limits<int>::max()
-                                            : static_cast<int>(dRounded);
+        const int n = SaturatingInt(dRounded);
         if (n < static_cast<long long>(std::numeric_limits<T>::min())) {
             return std::numeric_limits<T>::min();
         }

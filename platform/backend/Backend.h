@@ -51,6 +51,9 @@ using SurfaceId = std::uint64_t;
 // (tips, menus).
 enum class SurfaceKind { Managed, Popup };
 
+// What a popup shows, for a compositor's effects (shadows, fading): a tip, a menu, or something else.
+enum class PopupRole { Other, Tooltip, Menu };
+
 struct TRAVIK_API SurfaceDesc {
     SurfaceKind kind = SurfaceKind::Managed;
     Rect rect;                 // the surface's content area on the screen, without native decorations
@@ -58,6 +61,12 @@ struct TRAVIK_API SurfaceDesc {
     SurfaceId owner = 0;       // a managed surface stays above its owner (dialogs over their parent)
     bool acceptsFocus = true;  // false: never activated, never given the keyboard focus
     bool topmost = false;      // kept above every surface that is not topmost
+    // A managed surface: whether the user may resize it (without, its size is fixed at the one asked for),
+    // maximise it and minimise it.
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    PopupRole popupRole = PopupRole::Other;  // a popup surface
 };
 
 // How a surface's pixels and its input area are shaped.

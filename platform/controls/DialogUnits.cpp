@@ -66,4 +66,10 @@ RECT DluRectToPixels(const BaseUnits& units, const RECT& dlu) {
             DluToPixelsY(units, dlu.bottom)};
 }
 
+RECT DluBoxToPixels(const BaseUnits& units, int x, int y, int cx, int cy) {
+    int left = DluToPixelsX(units, x);
+    int top = DluToPixelsY(units, y);
+    return {left, top, left + DluToPixelsX(units, cx), top + DluToPixelsY(units, cy)};
+}
+
 }  // namespace travik::controls

@@ -39,7 +39,10 @@ Graphics::Graphics(Image* image) {
     if (!state_->Ok()) {
         state_.reset();
         constructStatus_ = lastStatus_ = OutOfMemory;
+        return;
     }
+    state_->dpiX = SaneDpi(image->Store()->dpiX);
+    state_->dpiY = SaneDpi(image->Store()->dpiY);
 }
 
 void Graphics::initFromContext(HDC hdc) {

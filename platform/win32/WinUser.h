@@ -195,6 +195,13 @@ TRAVIK_API int GetMenuStringW(HMENU menu, UINT item, LPWSTR buffer, int size, UI
 // Shows a popup menu at the screen point and runs its modal loop. With TPM_RETURNCMD the chosen command is the
 // result (0 when nothing was chosen); otherwise WM_COMMAND goes to the owner and the result is TRUE or FALSE.
 TRAVIK_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* ignored);
+// The same, keeping the menu off rcExclude (the control that opened it) when it has to open upward.
+struct TPMPARAMS {
+    UINT cbSize;
+    RECT rcExclude;
+};
+using LPTPMPARAMS = TPMPARAMS*;
+TRAVIK_API BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params);
 
 // --- Icons, cursors and bitmaps ---------------------------------------------------------------------------------
 TRAVIK_API HICON LoadIconW(HINSTANCE instance, LPCWSTR name);

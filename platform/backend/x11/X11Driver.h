@@ -83,6 +83,7 @@ private:
         Rect rect;
         bool acceptsFocus = true;
         bool topmost = false;
+        bool resizable = true;
         bool shown = false;     // the window system wants it visible
         bool mapped = false;    // a map request is outstanding or done
         bool viewable = false;  // the server reported it mapped
