@@ -70,14 +70,21 @@ struct SurfaceDesc {
 
 // How a surface's pixels and its input area are shaped.
 struct ShapeDesc {
-    // Pixels of this colour (0x00RRGGBB, compared with the backing store's opaque pixels) are fully transparent
-    // to the eye and to the pointer. Unset: every pixel shows.
+    // Pixels of this colour (0x00RRGGBB; see IsKeyPixel) are fully transparent to the eye and to the pointer.
+    // Unset: every pixel shows.
     std::optional<std::uint32_t> colourKey;
     // Every pointer event passes through the surface to whatever lies below it.
     bool inputTransparent = false;
     // The opacity of the whole surface, 255 opaque.
     std::uint8_t opacity = 255;
 };
+
+// Whether a backing-store pixel (ARGB32) is a pixel of the colour key (0x00RRGGBB): its colour channels equal
+// the key's, whatever its alpha, as a colour key never looks at alpha. The one rule for what a surface shows,
+// for its native shape and for hit testing.
+constexpr bool IsKeyPixel(std::uint32_t pixel, std::uint32_t keyRgb) {
+    return ((pixel ^ keyRgb) & 0x00FFFFFFu) == 0;
+}
 
 // --- Events -----------------------------------------------------------------------------------------------------
 enum class EventType {

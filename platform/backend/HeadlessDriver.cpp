@@ -53,8 +53,7 @@ std::uint32_t withOpacity(std::uint32_t p, std::uint8_t opacity) {
 }
 
 bool keyedOut(std::uint32_t premultiplied, const ShapeDesc& shape) {
-    return shape.colourKey && (premultiplied >> 24) == 0xFF &&
-           (premultiplied & 0xFFFFFF) == (*shape.colourKey & 0xFFFFFF);
+    return shape.colourKey && IsKeyPixel(premultiplied, *shape.colourKey);
 }
 
 std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
