@@ -103,6 +103,8 @@ enum class EventType {
     SurfaceMoved,     // surface, rect: the native side moved or resized the surface (a window manager)
     DisplayLost,      // the native display is gone; nothing more will be presented or reported
     IconicChanged,    // surface, iconic: the surface was minimised or restored (by the program or the user)
+    ScreenChanged,    // the screen's size or work area changed (resized, a monitor added or removed); the driver's
+                      // screenSize() and workArea() already give the new values
 };
 
 enum class PointerButton { None, Left, Right, Middle };

@@ -168,6 +168,26 @@ void HeadlessDriver::requestClose(SurfaceId surface) {
     queue(e);
 }
 
+void HeadlessDriver::moveByUser(SurfaceId surface, const Rect& rect) {
+    SurfaceState* s = find(surface);
+    if (s == nullptr)
+        return;
+    s->rect = clampedSize(rect);
+    Event e;
+    e.type = EventType::SurfaceMoved;
+    e.surface = surface;
+    e.rect = s->rect;
+    queue(e);
+}
+
+void HeadlessDriver::changeScreen(Size screen, std::optional<Rect> workArea) {
+    options_.screen = {std::max(1, screen.width), std::max(1, screen.height)};
+    options_.workArea = workArea;
+    Event e;
+    e.type = EventType::ScreenChanged;
+    queue(e);
+}
+
 void HeadlessDriver::loseDisplay() {
     Event e;
     e.type = EventType::DisplayLost;
