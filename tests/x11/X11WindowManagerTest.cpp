@@ -274,6 +274,17 @@ TEST_F(WindowManagerTest, TheTipAndTheMenuCarryTheirWindowTypesAndTheMenuOpensAb
     EXPECT_TRUE(HasAtom(type, "_NET_WM_WINDOW_TYPE_TOOLTIP"));
     Click(3);
     ASSERT_TRUE(WaitFor([&] { return FindPopup() == 0; })) << "the tip did not close";
+    // Open again, it closes when the dialog moves away under the still pointer, as after a move of the pointer.
+    Click(3);
+    ASSERT_TRUE(WaitFor([&] { return FindPopup() != 0; })) << "the tip did not open again";
+    XMoveWindow(D(), dialog_, box_.x + 150, box_.y);
+    XSync(D(), False);
+    EXPECT_TRUE(WaitFor([&] { return FindPopup() == 0; }, 5s)) << "the tip stayed after the dialog moved";
+    XMoveWindow(D(), dialog_, box_.x, box_.y);
+    XSync(D(), False);
+    ASSERT_TRUE(WaitFor([&] { return Geometry(dialog_).x < box_.x + 10; })) << "the dialog did not move back";
+    std::this_thread::sleep_for(300ms);
+    box_ = Geometry(dialog_);
 
     // "Test Options" sits too low on this screen for its menu to open below it.
     MoveTo(38, 158);
