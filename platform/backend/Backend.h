@@ -12,6 +12,7 @@
 //
 // Sections: plain values; events; the driver interface; choosing a driver.
 
+#include "TravikExport.h"
 #include <cairo.h>
 
 #include <cstdint>
@@ -23,19 +24,19 @@
 namespace Backend {
 
 // --- Plain values -----------------------------------------------------------------------------------------------
-struct Point {
+struct TRAVIK_API Point {
     int x = 0;
     int y = 0;
 };
 
-struct Size {
+struct TRAVIK_API Size {
     int width = 0;
     int height = 0;
 };
 
 // A rectangle as origin and size. Screen coordinates unless a comment says otherwise. Sizes are never negative in
 // what a driver is given or reports.
-struct Rect {
+struct TRAVIK_API Rect {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -53,7 +54,7 @@ enum class SurfaceKind { Managed, Popup };
 // What a popup shows, for a compositor's effects (shadows, fading): a tip, a menu, or something else.
 enum class PopupRole { Other, Tooltip, Menu };
 
-struct SurfaceDesc {
+struct TRAVIK_API SurfaceDesc {
     SurfaceKind kind = SurfaceKind::Managed;
     Rect rect;                 // the surface's content area on the screen, without native decorations
     std::wstring_view title;   // plain text, never markup
@@ -69,7 +70,7 @@ struct SurfaceDesc {
 };
 
 // How a surface's pixels and its input area are shaped.
-struct ShapeDesc {
+struct TRAVIK_API ShapeDesc {
     // Pixels of this colour (0x00RRGGBB; see IsKeyPixel) are fully transparent to the eye and to the pointer.
     // Unset: every pixel shows.
     std::optional<std::uint32_t> colourKey;
@@ -109,7 +110,7 @@ enum class EventType {
 
 enum class PointerButton { None, Left, Right, Middle };
 
-struct Event {
+struct TRAVIK_API Event {
     EventType type = EventType::PointerMoved;
     // The surface the event concerns. For pointer events, the surface the native side saw the pointer over, or 0
     // when the driver leaves finding the top-level to the window system (headless always does).
@@ -128,7 +129,7 @@ struct Event {
 
 // Where a driver delivers events. Implemented by the window system, which only records them while the driver
 // delivers: it never calls the driver back from onEvent.
-class EventSink {
+class TRAVIK_API EventSink {
 public:
     virtual void onEvent(const Event& event) = 0;
 
@@ -145,7 +146,7 @@ enum class WaitResult {
 };
 
 // --- The driver interface ---------------------------------------------------------------------------------------
-class Driver {
+class TRAVIK_API Driver {
 public:
     virtual ~Driver() = default;
 
@@ -223,10 +224,10 @@ enum class DriverChoice {
 
 // A new driver of the kind asked for, or nullptr when that kind cannot start (DriverChoice::X11 without a display).
 // Automatic never fails: it falls back to a headless driver with the default screen.
-std::unique_ptr<Driver> CreateDriver(DriverChoice choice = DriverChoice::Automatic);
+TRAVIK_API std::unique_ptr<Driver> CreateDriver(DriverChoice choice = DriverChoice::Automatic);
 
 // The x11 driver on the named display (nullptr: DISPLAY), or nullptr when the display does not open. Defined by
 // the x11 driver's sources.
-std::unique_ptr<Driver> CreateX11Driver(const char* displayName);
+TRAVIK_API std::unique_ptr<Driver> CreateX11Driver(const char* displayName);
 
 }  // namespace Backend

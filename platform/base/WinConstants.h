@@ -375,6 +375,9 @@ constexpr UINT MB_ICONMASK = 0x000000F0;
 constexpr UINT MB_TYPEMASK = 0x0000000F;
 
 // --- System information -----------------------------------------------------------------------------------------
+// The resolution that sizes in device-independent pixels are given for, and the one used when none is known.
+constexpr int USER_DEFAULT_SCREEN_DPI = 96;
+
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 constexpr int SM_CXSCREEN = 0;

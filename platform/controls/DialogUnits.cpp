@@ -23,7 +23,7 @@ int MulDivRound(int value, int numerator, int denominator) {
 
 BaseUnits MeasureBaseUnits(std::wstring_view face, int pointSize, float dpi) {
     if (dpi <= 0) {
-        dpi = 96.0f;
+        dpi = USER_DEFAULT_SCREEN_DPI;
     }
     if (pointSize <= 0) {
         pointSize = static_cast<int>(kUiFontPoints);

@@ -29,7 +29,7 @@ namespace {
 struct PopupMenuState {
     static constexpr const wchar_t* kPropertyName = L"travik.popupmenu";
     MenuLayout layout;
-    float dpi = 96.0f;
+    float dpi = USER_DEFAULT_SCREEN_DPI;
     int hot = -1;
     // The click that opened the menu may still be held: its release chooses nothing unless the pointer moved
     // after the menu opened.

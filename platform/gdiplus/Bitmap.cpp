@@ -1,6 +1,7 @@
 // Image and Bitmap: pixels in an ARGB32 Cairo image surface, pixel access, locking, PNG input and output.
 
 #include "Bitmap.h"
+#include "WinConstants.h"
 
 #include "internal/Context.h"
 #include "internal/ImageStore.h"
@@ -108,10 +109,10 @@ PixelFormat Image::GetPixelFormat() const {
     return store_ ? PixelFormat32bppARGB : 0;
 }
 REAL Image::GetHorizontalResolution() const {
-    return store_ ? store_->dpiX : 96.0f;
+    return store_ ? store_->dpiX : USER_DEFAULT_SCREEN_DPI;
 }
 REAL Image::GetVerticalResolution() const {
-    return store_ ? store_->dpiY : 96.0f;
+    return store_ ? store_->dpiY : USER_DEFAULT_SCREEN_DPI;
 }
 
 Status Image::GetLastStatus() const {

@@ -6,6 +6,7 @@
 // sizes (or sizes too large to allocate) give an invalid bitmap: every call on it returns a failure status and does
 // nothing, and a Graphics made on it draws nothing.
 
+#include "TravikExport.h"
 #include "GdiplusTypes.h"
 #include "Image.h"
 
@@ -14,7 +15,7 @@
 
 namespace Gdiplus {
 
-class Bitmap : public Image {
+class TRAVIK_API Bitmap : public Image {
 public:
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
     ~Bitmap() override;

@@ -4,6 +4,21 @@
 #include <algorithm>
 
 using namespace Win32::detail;
+
+namespace {
+
+// The window that gave up the capture is left now when the pointer is not over it.
+void LeaveAfterCapture(HWND old) {
+    WindowSystem& ws = System();
+    auto it = std::find(ws.leaveTracked.begin(), ws.leaveTracked.end(), old);
+    if (it != ws.leaveTracked.end() && old != ws.capture && WindowUnder(ws.cursor, false) != old) {
+        ws.leaveTracked.erase(it);
+        Post(old, WM_MOUSELEAVE, 0, 0);
+    }
+}
+
+}  // namespace
+
 HWND SetCapture(HWND hwnd) {
     WindowSystem& ws = System();
     if (ws.window(hwnd) == nullptr || hwnd == ws.desktop)
@@ -11,8 +26,10 @@ HWND SetCapture(HWND hwnd) {
     HWND old = ws.capture;
     ws.capture = hwnd;
     UpdatePointerGrab();
-    if (old != nullptr && old != hwnd && ws.window(old) != nullptr)
+    if (old != nullptr && old != hwnd && ws.window(old) != nullptr) {
         Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+        LeaveAfterCapture(old);
+    }
     return ws.window(old) != nullptr ? old : nullptr;
 }
 
@@ -23,8 +40,10 @@ BOOL ReleaseCapture() {
     HWND old = ws.capture;
     ws.capture = nullptr;
     UpdatePointerGrab();
-    if (ws.window(old) != nullptr)
+    if (ws.window(old) != nullptr) {
         Send(old, WM_CAPTURECHANGED, 0, 0);
+        LeaveAfterCapture(old);
+    }
     return TRUE;
 }
 
@@ -105,7 +124,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event) {
     // Hover tracking is accepted but never reported: nothing in this system asks for it.
     if ((event->dwFlags & TME_LEAVE) == 0 || armed)
         return TRUE;
-    if (WindowUnder(ws.cursor, false) != hwnd)
+    if (WindowUnder(ws.cursor, false) != hwnd && hwnd != ws.capture)
         Post(hwnd, WM_MOUSELEAVE, 0, 0);  // the pointer has already left: the leave comes at once
     else
         tracked.push_back(hwnd);

@@ -50,13 +50,15 @@ MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Backend
     return {hwnd, message, wParam, lParam, static_cast<DWORD>(e.timeMs), {e.position.x, e.position.y}};
 }
 
-// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over.
+// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over. The window that holds
+// the capture has all of the pointer's events, as a pointer grab keeps them, and is not left until it gives the
+// capture up.
 void Leaves(HWND under, const Backend::Event& e, std::vector<MSG>& out) {
     WindowSystem& ws = System();
     std::vector<HWND> tracked;
     tracked.swap(ws.leaveTracked);
     for (HWND h : tracked) {
-        if (h == under)
+        if (h == under || h == ws.capture)
             ws.leaveTracked.push_back(h);
         else if (ws.window(h) != nullptr)
             out.push_back(Message(h, WM_MOUSELEAVE, 0, 0, e));

@@ -32,7 +32,7 @@ TEST_F(SliderLayoutTest, TwoHundredByThirtyAtNinetySixDpi) {
     EXPECT_NE(s.m_nState, CTravikCtrl::StateLayout);
     EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width, 155.5f);
     EXPECT_TRUE(s.SetPos(100));
-    EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width / 2, 13.5f + static_cast<float>(100 * 130.5 / 255));
+    EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width / 2, 64.676471f);  // 13.5 + 100 x 130.5 / 255
 }
 
 TEST_F(SliderLayoutTest, FontSizeIsHeldBetweenEightAndEighteenPoints) {
@@ -64,6 +64,22 @@ TEST_F(SliderLayoutTest, RangeTextThatDoesNotFitGivesNoValueBox) {
     auto& s = AddSlider<double>({0, 0, 160, 30}, std::tuple{-1.0, 1.0, 14, 0.0});
     ExpectRect(s.m_rcValueBox, 0, 0, 0, 0);
     ExpectRect(s.m_rcSlider, 2, 3, 155, 23);
+}
+
+// A layout rectangle of no width or no height holds no text, though the text layout would read it as "no
+// limit"; an empty text fits anywhere.
+TEST_F(SliderLayoutTest, NoTextFitsARectangleWithoutWidthOrHeight) {
+    auto& s = AddSlider<short>({10, 10, 210, 40});
+    Gdiplus::Bitmap bitmap(1, 1);
+    Gdiplus::Graphics g(&bitmap);
+    Gdiplus::RectF box;
+    EXPECT_TRUE(s.TextFits(g, L"255", Gdiplus::RectF(0, 0, 100, 30), box, 12));
+    for (const Gdiplus::RectF& rc : {Gdiplus::RectF(0, 0, 0, 30), Gdiplus::RectF(0, 0, 100, 0),
+                                     Gdiplus::RectF(0, 0, 0, 0), Gdiplus::RectF(0, 0, -5, 30)}) {
+        EXPECT_FALSE(s.TextFits(g, L"255", rc, box, 12)) << rc.Width << " x " << rc.Height;
+        EXPECT_EQ(box.Width, 0.0f);
+        EXPECT_TRUE(s.TextFits(g, L"", rc, box, 12));
+    }
 }
 
 TEST_F(SliderLayoutTest, GeometryChangesLayOutAgain) {

@@ -123,7 +123,7 @@ Atoms Atoms::Intern(Display* display) {
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    return Travik::WideToUtf8(text);
+    return Win32::WideToUtf8(text);
 }
 
 std::vector<long> PackNetWmIcon(std::span<cairo_surface_t* const> images) {
