@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config git
+    dpkg-dev lintian file doxygen
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev
     libx11-dev libxext-dev libxtst-dev
