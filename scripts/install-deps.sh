@@ -8,7 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev
     libx11-dev libxext-dev libxtst-dev
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils openbox
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     clang libclang-rt-14-dev
 )
