@@ -195,10 +195,14 @@ void UpdatePointerGrab() {
 void ForgetInputOf(HWND hwnd) {
     WindowSystem& ws = System();
     ws.leaveTracked.erase(std::remove(ws.leaveTracked.begin(), ws.leaveTracked.end(), hwnd), ws.leaveTracked.end());
-    if (ws.capture == hwnd) {
+    // A confinement made during a press ends with the window of the press: nobody is left to lift it.
+    if (ws.clip && ws.clipOwner == hwnd)
+        ws.clip.reset();
+    if (ws.clipOwner == hwnd)
+        ws.clipOwner = nullptr;
+    if (ws.capture == hwnd)
         ws.capture = nullptr;
-        UpdatePointerGrab();
-    }
+    UpdatePointerGrab();
     if (ws.focus == hwnd)
         ws.focus = nullptr;
     if (ws.active == hwnd)
@@ -533,6 +537,7 @@ BOOL ClipCursor(const RECT* rect) {
     WindowSystem& ws = System();
     if (rect == nullptr) {
         ws.clip.reset();
+        ws.clipOwner = nullptr;
         UpdatePointerGrab();
         return TRUE;
     }
@@ -543,6 +548,7 @@ BOOL ClipCursor(const RECT* rect) {
     r.right = std::max(r.right, r.left + 1);
     r.bottom = std::max(r.bottom, r.top + 1);
     ws.clip = r;
+    ws.clipOwner = ws.window(ws.capture) != nullptr ? ws.capture : nullptr;
     POINT kept = KeepInClip(ws.cursor);
     if (kept.x != ws.cursor.x || kept.y != ws.cursor.y) {
         ws.cursor = kept;

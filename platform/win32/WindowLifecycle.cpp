@@ -441,8 +441,14 @@ BOOL DestroyWindow(HWND hwnd) {
             w->nativeShown = false;
         }
     }
-    if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture))
+    // A press in the window ends here, its confinement with it, before any handler of the focus change runs.
+    if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture)) {
+        if (ws.clip && ws.clipOwner == ws.capture) {
+            ws.clip.reset();
+            ws.clipOwner = nullptr;
+        }
         ReleaseCapture();
+    }
     if (ws.focus != nullptr && IsAncestorOf(hwnd, ws.focus)) {
         Window* parent = ws.window(ws.window(hwnd) != nullptr ? ws.window(hwnd)->parent : nullptr);
         ChangeFocus(parent != nullptr && !parent->destroying ? parent->handle : nullptr);
