@@ -198,6 +198,33 @@ TEST_F(InputTest, LeaveTrackingGivesExactlyOneLeavePerRequest) {
     EXPECT_EQ(count(WM_MOUSELEAVE, c), 2u);
 }
 
+// The window that holds the capture has all of the pointer's events and is not left while it holds it; its
+// leave comes when it gives the capture up away from it.
+TEST_F(InputTest, ACapturingWindowIsLeftOnlyWhenItGivesTheCaptureUp) {
+    HWND top = topLevel({0, 0, 300, 300}, RGB(0, 0, 0));
+    HWND c = child(top, {100, 100, 200, 200}, RGB(0, 0, 0));
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, c, 0};
+    session.moveTo({150, 150});
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    SetCapture(c);
+    session.moveTo({40, 40});
+    ASSERT_TRUE(TrackMouseEvent(&tme));  // outside, but captured: armed, not answered at once
+    session.runUntilIdle();
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 0u);
+    ReleaseCapture();
+    session.runUntilIdle();
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 1u);
+
+    session.moveTo({150, 150});
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    SetCapture(c);
+    ReleaseCapture();  // given up over the window: no leave until the pointer goes
+    session.runUntilIdle();
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 1u);
+    session.moveTo({40, 40});
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 2u);
+}
+
 TEST_F(InputTest, KeysGoToTheFocusWithRepeatsAndAsyncState) {
     HWND top = topLevel({0, 0, 300, 300}, RGB(0, 0, 0));
     HWND c = child(top, {0, 0, 100, 100}, RGB(0, 0, 0));
