@@ -26,6 +26,8 @@ public:
     BOOL MoveTip(const std::wstring& strText, int nLines, const RECT& rcAnchor);
     // Stores the value text and the pointer's x (client coordinates), repaints and shows the window topmost.
     BOOL ShowValue(const std::wstring& strValue, float xPointer);
+    // The first line; shown from the next paint on (ShowValue repaints).
+    void SetCaption(const std::wstring& strCaption) { m_strCaption = strCaption; }
 
     // The size of the text block: at least minWidth wide, widened until the text stands on one line.
     Gdiplus::SizeF MeasureTip(Gdiplus::Graphics& g, const std::wstring& strText, int nLines, float fMinWidth);

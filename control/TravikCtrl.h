@@ -12,6 +12,7 @@
 
 #include "Afx.h"
 #include "Gdiplus.h"
+#include "QuantumMath.h"
 
 namespace Travik {
 
@@ -28,8 +29,12 @@ enum ValueTypeCode : int {
 constexpr UINT TKN_THUMBPOSITION = 4;  // a press has ended
 constexpr UINT TKN_THUMBTRACK = 5;     // the user changed the value or the hover state
 
-// Whether FormatValue rounds the value to the precision before writing it.
+// Whether FormatValue rounds the value to the precision before writing it (and whether a range check rounds the
+// ends it is given).
 enum class Rounding : bool { None = false, ToPrecision = true };
+
+// The words before the value in the tip's value line and in the slider area's label; the tip is sized with them.
+inline constexpr wchar_t kValuePrefix[] = L"Val = ";
 
 class CTravikCtrl : public CWnd {
     DECLARE_DYNAMIC(CTravikCtrl)
@@ -135,9 +140,20 @@ private:
     TextLayout ScientificLayout(int nPrecision, double dValue) const;
     bool IsFloating() const { return m_nValueType > 6; }
 
-    // Helpers of the layout, the input handlers and the tip, so that each formula exists once.
+    // Helpers of the value model, the layout, the input handlers and the tip, so that each rule exists once.
+    // The checks a range and a precision must pass: a finite width, the precision cap, ends in order and at least
+    // one quantum apart. The ends are rounded to the precision (SetInitVals, SetRange) or taken as stored
+    // (SetPrecision); rmin and rmax receive them. False, and nothing written, when a check fails.
+    bool ValidateRange(double dMin, double dMax, int nPrecision, Rounding ends, double& rmin, double& rmax) const;
+    // The one place the value and its text are written: the value held inside the range (HoldInRange), its text
+    // rounded or not as the caller's rule says.
+    void StoreValue(double dValue, Rounding textRounding);
+    // The value under the pointer's x, held within the track, as the value (unrounded) with its rounded text.
+    void FollowPointer(float x);
     // The x of the thumb's centre for the current value (client coordinates); 0 while there is no scale.
     float ThumbCenterX() const;
+    // Moves m_rcThumb onto the current value (its left edge to x = 0 while there is no scale).
+    void PlaceThumb();
     // The slider area as the largest integer rectangle inside it, in screen coordinates: where the cursor is
     // confined during a press and what the tip is placed against.
     RECT SliderRectOnScreen() const;
@@ -218,14 +234,7 @@ T ConvertRoundedValue(double dRounded) {
     if constexpr (std::is_floating_point_v<T>) {
         return static_cast<T>(dRounded);
     } else {
-        if (dRounded != dRounded) {
-            return T{0};
-        }
-        constexpr double kIntMin = static_cast<double>(std::numeric_limits<int>::min());
-        constexpr double kIntMax = static_cast<double>(std::numeric_limits<int>::max());
-        const int n = dRounded <= kIntMin   ? std::numeric_limits<int>::min()
-                      : dRounded >= kIntMax ? std::numeric_limits<int>::max()
-                                            : static_cast<int>(dRounded);
+        const int n = SaturatingInt(dRounded);
         if (n < static_cast<long long>(std::numeric_limits<T>::min())) {
             return std::numeric_limits<T>::min();
         }
