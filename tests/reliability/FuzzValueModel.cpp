@@ -44,9 +44,9 @@ struct History {
     double capMagnitude;  // the magnitude the precision cap was last checked against
 };
 
-// The longest text a value may have: fixed notation of the largest double, or the most decimals any precision
-// keeps (the smallest doubles have their first digit at the 324th decimal), with sign and point.
-constexpr std::size_t kLongestText = 330;
+// The longest text any double may have: a sign, the 309 digits of the largest double, a point and the most
+// decimals any notation writes (the smallest doubles have their first digit at the 324th decimal).
+constexpr std::size_t kLongestText = 1 + 309 + 1 + 324;
 
 // Reads the value text without FormatValue: fixed notation with exactly max(p, 0) decimals, or, for a floating
 // type, the exponent notation (one digit, a point, at least one digit, e, a sign and at least three exponent

@@ -158,7 +158,11 @@ LRESULT SliderBoard::ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_NOTIFY:
             if (self != nullptr) {
-                self->Record(*reinterpret_cast<const NMHDR*>(lParam));
+                const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+                self->Record(header);
+                if (self->m_onNotify) {
+                    self->m_onNotify(self->IndexOf(header.hwndFrom), header.code);
+                }
             }
             return 0;
         case WM_ERASEBKGND:

@@ -14,6 +14,7 @@
 #include "TravikCtrl.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ public:
     std::vector<SeenNotification> TakeNotifications() { return std::exchange(m_seen, {}); }
     // Takes the sliders' present ranges as the ones input must keep (after the owner changed them).
     void RememberRanges();
+    // An owner that acts inside its WM_NOTIFY handler: called after the notification is recorded, with the
+    // sender's index on the board (-1 for another sender) and the code.
+    void OnNotify(std::function<void(int slider, UINT code)> handler) { m_onNotify = std::move(handler); }
     // Writes every notification to stderr as it arrives.
     void TraceNotifications(bool on) { m_trace = on; }
 
@@ -124,6 +128,7 @@ private:
 
     Win32::HeadlessSession m_session;
     HWND m_hParent = nullptr;
+    std::function<void(int, UINT)> m_onNotify;
     HBRUSH m_hBrush = nullptr;
     std::array<std::unique_ptr<CTravikCtrl>, kSliders> m_sliders;
     std::array<Range, kSliders> m_ranges{};
