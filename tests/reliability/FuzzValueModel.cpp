@@ -18,6 +18,9 @@
 namespace Travik::testing {
 namespace {
 
+// Set TRAVIK_FUZZ_TRACE=1 to have every step and the model after it written to stderr.
+const bool kTrace = std::getenv("TRAVIK_FUZZ_TRACE") != nullptr;
+
 struct Snapshot {
     double min, max, value;
     int precision;
@@ -145,7 +148,8 @@ void Run(FuzzInput& in) {
         const Snapshot before(ctrl);
         bool accepted = true;
         History next = history;
-        switch (in.Byte() % 8) {
+        const int op = in.Byte() % 8;
+        switch (op) {
             case 0: {
                 const double min = in.Double(), max = in.Double();
                 const int p = in.Precision();
@@ -194,6 +198,11 @@ void Run(FuzzInput& in) {
         }
         if (accepted) {
             history = next;
+        }
+        if (kTrace) {
+            std::fprintf(stderr, "step %d: op %d %s: min %.17g max %.17g value %.17g precision %d text %ls\n", step, op,
+                         accepted ? "accepted" : "refused", ctrl.m_dMin, ctrl.m_dMax, ctrl.m_dValue, ctrl.m_nPrecision,
+                         ctrl.m_strValue.c_str());
         }
         CheckInvariants(ctrl, history, step);
     }

@@ -76,6 +76,11 @@ TEST_F(HostileApiTest, HostileArgumentsLeaveEveryNumberFiniteAndTheValueInRange)
              EXPECT_FALSE(s.SetPrecision(INT_MIN));
              EXPECT_FALSE(s.SetPrecision(-309));
              EXPECT_DOUBLE_EQ(s.m_dMax, 1e308);
+             // An integer slider has no cap on the magnitude: an end of -DBL_MAX rounds past it at precision -293.
+             CTravikCtrlT<long> wide;
+             EXPECT_TRUE(wide.CTravikCtrl::SetInitVals(-DBL_MAX, 0, 0, 0));
+             EXPECT_FALSE(wide.SetPrecision(-293));
+             EXPECT_TRUE(std::isfinite(static_cast<double>(wide.GetPos())));
          }},
         {"precisions at the limits of int are refused",
          [](CTravikCtrl& s) {
