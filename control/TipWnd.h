@@ -2,6 +2,7 @@
 // The value tip: a balloon-shaped, click-through, never-activated topmost popup that stands above (or below) a
 // slider's slider area and points at the thumb's centre.
 
+#include "TravikExport.h"
 #include <string>
 
 #include "Afx.h"
@@ -9,7 +10,7 @@
 
 namespace Travik {
 
-class CTipWnd : public CWnd {
+class TRAVIK_API CTipWnd : public CWnd {
     DECLARE_DYNAMIC(CTipWnd)
 
 public:

@@ -1,6 +1,7 @@
 // Image and Bitmap: pixels in an ARGB32 Cairo image surface, pixel access, locking, PNG input and output.
 
 #include "Bitmap.h"
+#include "WinConstants.h"
 
 #include "internal/Context.h"
 #include "internal/ImageStore.h"
@@ -14,6 +15,13 @@
 
 namespace Gdiplus {
 namespace {
+
+detail::ScreenDpiSource screenDpiSource = nullptr;
+
+float ScreenDpi() {
+    float dpi = screenDpiSource != nullptr ? screenDpiSource() : 96.0f;
+    return dpi > 0.0f && dpi < 10000.0f ? dpi : 96.0f;
+}
 
 // Bitmaps larger than this many pixels (512 MiB of memory) are refused rather than risked.
 constexpr long long kMaxPixels = 1LL << 27;
@@ -71,6 +79,10 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 
 }  // namespace
 
+void detail::SetScreenDpiSource(ScreenDpiSource source) {
+    screenDpiSource = source;
+}
+
 // --- Image ------------------------------------------------------------------------------------------------------
 Image::Image() = default;
 Image::~Image() = default;
@@ -97,10 +109,10 @@ PixelFormat Image::GetPixelFormat() const {
     return store_ ? PixelFormat32bppARGB : 0;
 }
 REAL Image::GetHorizontalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiX : USER_DEFAULT_SCREEN_DPI;
 }
 REAL Image::GetVerticalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiY : USER_DEFAULT_SCREEN_DPI;
 }
 
 Status Image::GetLastStatus() const {
@@ -124,7 +136,9 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
     store_ = MakeStore(width, height);
     if (!store_) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
+        return;
     }
+    store_->dpiX = store_->dpiY = ScreenDpi();
 }
 
 Bitmap::Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure) {

@@ -221,5 +221,38 @@ TEST_F(SliderTipTest, MeasuringEndsForTextsThatNeverStandOnOneLine) {
     EXPECT_TRUE(lines > 1 || fitted < static_cast<INT>(text.size())) << "one step narrower must not fit";
 }
 
+// The tip measures on the window's graphics and draws on a bitmap's: at every resolution its text fills the
+// balloon in the same proportion (the ink of "Val = 100" about half the body's height).
+class SliderTipDpiTest : public SliderTipTest, public ::testing::WithParamInterface<int> {
+protected:
+    SliderTipDpiTest() { m_options.dpi = GetParam(); }
+};
+
+TEST_P(SliderTipDpiTest, TheTextIsDrawnAtTheSizeItWasMeasuredAt) {
+    auto& s = Slider();
+    RightClick(s, POINT{300, 20});
+    ASSERT_NE(s.m_pTipWnd, nullptr);
+    const Gdiplus::RectF body = s.m_pTipWnd->m_rcBody;
+    const RECT tip = ScreenRect(s.m_pTipWnd->m_hWnd);
+    int inkTop = -1;
+    int inkBottom = -1;
+    for (int y = static_cast<int>(body.Y) + 2; y < static_cast<int>(body.Y + body.Height) - 2; ++y) {
+        for (int x = static_cast<int>(body.X) + 4; x < static_cast<int>(body.X + body.Width) - 4; ++x) {
+            const std::uint32_t p = Session().pixel(POINT{tip.left + x, tip.top + y});
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+                inkTop = inkTop < 0 ? y : inkTop;
+                inkBottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(inkTop, 0) << "no text in the balloon";
+    const float share = static_cast<float>(inkBottom - inkTop + 1) / body.Height;
+    EXPECT_GT(share, 0.35f) << "ink " << inkBottom - inkTop + 1 << " px in a body of " << body.Height;
+    EXPECT_LT(share, 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SliderTipDpiTest, ::testing::Values(96, 192));
+
 }  // namespace
 }  // namespace Travik::testing
