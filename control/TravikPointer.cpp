@@ -6,6 +6,7 @@
 
 #include "TravikCtrl.h"
 
+#include "QuantumMath.h"
 #include "TipWnd.h"
 
 namespace Travik {
@@ -74,7 +75,7 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
         // from the value itself. Both cursor moves come back as pressed moves; they keep the value.
         const Gdiplus::PointF centre = GetRectCenter(m_rcThumb);
-        POINT pt{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
+        POINT pt{SaturatingInt(centre.X), SaturatingInt(centre.Y)};
         ::ClientToScreen(m_hWnd, &pt);
         ::SetCursorPos(pt.x, pt.y);
         m_press.bHolding = true;
