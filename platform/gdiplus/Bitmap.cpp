@@ -3,6 +3,7 @@
 #include "Bitmap.h"
 
 #include "internal/Context.h"
+#include "internal/DrawnArea.h"
 #include "internal/ImageStore.h"
 
 #include <cairo.h>
@@ -124,7 +125,10 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
     store_ = MakeStore(width, height);
     if (!store_) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
+        return;
     }
+    // A new image is transparent: the first shapes drawn on it are copied rather than blended.
+    detail::MarkUntouched(store_->surface, true);
 }
 
 Bitmap::Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure) {
@@ -155,6 +159,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
     cairo_surface_flush(store_->surface);
     Row(store_->surface, y)[x] = Premultiply(color.GetValue());
     cairo_surface_mark_dirty_rectangle(store_->surface, x, y, 1, 1);
+    detail::MarkTouched(store_->surface, detail::DeviceRect{x, y, x + 1, y + 1});
     return Ok;
 }
 
@@ -241,6 +246,8 @@ Status Bitmap::UnlockBits(BitmapData* data) {
             }
         }
         cairo_surface_mark_dirty_rectangle(store_->surface, area.X, area.Y, area.Width, area.Height);
+        detail::MarkTouched(store_->surface,
+                            detail::DeviceRect{area.X, area.Y, area.X + area.Width, area.Y + area.Height});
     }
     lock_.reset();
     return Ok;

@@ -68,7 +68,15 @@ void Context::Shutdown(ULONG_PTR token) {
     ReleaseCaches();
 }
 
+void Context::SetCachesEnabled(bool enabled) {
+    cachesEnabled_ = enabled;
+    if (!enabled) {
+        shapes_.Clear();
+    }
+}
+
 void Context::ReleaseCaches() {
+    shapes_.Clear();
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing layer's one context: startup state, the count of live drawing objects, the generic families and
-// formats, the family resolution cache, the font face cache and the Pango contexts used for text.
+// formats, the family resolution cache, the font face cache, the Pango contexts used for text and the cache of
+// shape pictures.
 //
 // The context is made on first use and lives for the whole process, so objects made before GdiplusStartup or
 // destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches. The layer is used from one
@@ -8,6 +9,7 @@
 
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
+#include "ShapeCache.h"
 
 #include <pango/pangocairo.h>
 
@@ -62,6 +64,15 @@ public:
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
 
+    // Pictures of fills and strokes (see ShapeCache.h), within a budget of bytes.
+    ShapeCache& Shapes() { return shapes_; }
+    // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
+    // never change a pixel: tests compare the two ways.
+    bool CachesEnabled() const { return cachesEnabled_; }
+    void SetCachesEnabled(bool enabled);
+
+    static constexpr std::size_t kShapeBudget = 3u << 20;
+
 private:
     Context() = default;
     void ReleaseCaches();
@@ -93,6 +104,8 @@ private:
     PangoFontMap* fontMap_ = nullptr;  // the layer's own, so that shutdown can release every font it loaded
     PangoContext* pango_[3] = {};
     PangoLayout* layouts_[3] = {};
+    bool cachesEnabled_ = true;
+    ShapeCache shapes_{kShapeBudget};
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.
