@@ -87,6 +87,39 @@ DeviceRect OpaqueBox(cairo_surface_t* image) {
     return box;
 }
 
+// The runs of the picture's rows that hold its non-transparent pixels; gaps shorter than this stay in a run.
+constexpr int kRunGap = 16;
+
+void FindRuns(ShapePicture& picture) {
+    cairo_surface_t* image = picture.image.get();
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        int x = 0;
+        while (x < w) {
+            while (x < w && row[x] == 0) {
+                ++x;
+            }
+            if (x == w) {
+                break;
+            }
+            const int first = x;
+            int last = x;  // one past the last non-transparent pixel so far
+            while (x < w && x - last < kRunGap) {
+                if (row[x] != 0) {
+                    last = x + 1;
+                }
+                ++x;
+            }
+            picture.runs.push_back(PixelRun{y, first, last});
+            x = last;
+        }
+    }
+    picture.runs.shrink_to_fit();
+}
+
 // The picture of the path drawn alone with cr's settings, within device pixels area; false when no image could
 // be made.
 bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
@@ -127,6 +160,7 @@ bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
     if (w == area.x2 - area.x1 && h == area.y2 - area.y1) {
         cairo_surface_set_device_offset(scratch.get(), 0, 0);
         picture.image = std::move(scratch);
+        FindRuns(picture);
         return true;
     }
     SurfaceRef trimmed(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
@@ -142,6 +176,7 @@ bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
     }
     cairo_surface_mark_dirty(trimmed.get());
     picture.image = std::move(trimmed);
+    FindRuns(picture);
     return true;
 }
 
@@ -150,8 +185,9 @@ std::size_t BytesOf(const ShapePicture& picture) {
     if (!picture.image) {
         return kEntry;
     }
-    return kEntry + std::size_t(cairo_image_surface_get_stride(picture.image.get())) *
-                        std::size_t(cairo_image_surface_get_height(picture.image.get()));
+    return kEntry + picture.runs.size() * sizeof(PixelRun) +
+           std::size_t(cairo_image_surface_get_stride(picture.image.get())) *
+               std::size_t(cairo_image_surface_get_height(picture.image.get()));
 }
 
 // Two channels (bits 0-7 and 16-23) times an 8-bit factor over 255, rounded with the given half.
@@ -219,15 +255,16 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
     const int from = cairo_image_surface_get_stride(image), to = cairo_image_surface_get_stride(target);
     const unsigned char* src = cairo_image_surface_get_data(image);
     unsigned char* dst = cairo_image_surface_get_data(target) + std::ptrdiff_t(area.y1) * to + area.x1 * 4;
-    for (int y = 0; y < h; ++y) {
-        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * to);
-        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(y) * from);
+    for (const PixelRun& run : picture.runs) {
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(run.y) * to) + run.x1;
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(run.y) * from) + run.x1;
+        const int n = run.x2 - run.x1;
         if (copy) {
-            std::memcpy(d, s, std::size_t(w) * 4);
+            std::memcpy(d, s, std::size_t(n) * 4);
         } else if (picture.blend == ShapeBlend::OpaqueColour) {
-            BlendRow<0x7F>(d, s, w);
+            BlendRow<0x7F>(d, s, n);
         } else {
-            BlendRow<0x80>(d, s, w);
+            BlendRow<0x80>(d, s, n);
         }
     }
     cairo_surface_mark_dirty_rectangle(target, area.x1, area.y1, w, h);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Gdiplus::detail {
 
@@ -27,11 +28,20 @@ using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // through the coverage as Pixman's OVER does, halves rounded up.
 enum class ShapeBlend { OpaqueColour, Composite };
 
-// A shape's picture: its non-transparent pixels (null when there are none) and where they go in device pixels.
+// Pixels x1 to x2 (exclusive) of row y of a picture: where it is not transparent, short gaps included.
+struct PixelRun {
+    int y;
+    int x1;
+    int x2;
+};
+
+// A shape's picture: its non-transparent pixels (null when there are none), where they go in device pixels, and
+// the runs of them that laying the picture visits (an outline is mostly transparent inside).
 struct ShapePicture {
     SurfaceRef image;
     int x = 0;
     int y = 0;
+    std::vector<PixelRun> runs;
     ShapeBlend blend = ShapeBlend::Composite;
 };
 
