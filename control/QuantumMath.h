@@ -25,8 +25,8 @@ inline double PowerOfTen(unsigned long long e) {
 
 // The quantum 10^-p of precision p: 10^|p|, or its reciprocal when p is positive. Any int is a valid argument.
 inline double QuantumOf(long long nPrecision) {
-    const unsigned long long magnitude =
-        nPrecision < 0 ? 0ULL - static_cast<unsigned long long>(nPrecision) : static_cast<unsigned long long>(nPrecision);
+    const unsigned long long magnitude = nPrecision < 0 ? 0ULL - static_cast<unsigned long long>(nPrecision)
+                                                        : static_cast<unsigned long long>(nPrecision);
     const double power = PowerOfTen(magnitude);
     return nPrecision > 0 ? 1.0 / power : power;
 }
@@ -45,12 +45,19 @@ inline int SaturatingInt(double d) {
     return static_cast<int>(d);
 }
 
-// Whether a range of the given width holds at least one quantum. Ends that are neighbouring multiples n x q and
-// (n + 1) x q differ by q only up to binary rounding error (0.8 - 0.7000000000000001 is 0.09999999999999987), so
-// the comparison allows a relative error far below any real shortfall.
+// Multiples n x q of a decimal quantum carry binary rounding error (0.8 - 0.7000000000000001 is
+// 0.09999999999999987): comparisons at the scale of a quantum allow this share of it, far below any real
+// difference between multiples.
+constexpr double kQuantumError = 1e-9;
+
+// Whether a range of the given width holds at least one quantum, up to that error.
 inline bool SpansOneQuantum(double dWidth, double dQuantum) {
-    constexpr double kRelativeError = 1e-9;
-    return dWidth >= dQuantum * (1.0 - kRelativeError);
+    return dWidth >= dQuantum * (1.0 - kQuantumError);
+}
+
+// Whether a lies beyond b by more than that error.
+inline bool BeyondByMoreThanError(double a, double b, double dQuantum) {
+    return a - b > dQuantum * kQuantumError;
 }
 
 }  // namespace Travik

@@ -143,6 +143,12 @@ private:
     RECT SliderRectOnScreen() const;
     // Asks for one WM_MOUSELEAVE unless a request is already outstanding.
     void ArmLeaveTracking();
+    // The pointer's x in client coordinates, read from the cursor.
+    LONG CursorClientX() const;
+    // A value held inside the range so that its rounding to the present precision lies inside too: after a
+    // coarser SetPrecision an end of the range need not be a multiple of the quantum, and the nearest multiple
+    // inside takes its place.
+    double HoldInRange(double dValue) const;
 
 public:
     // Fields, in declaration order. m_nPrecision, m_dMin and m_nFontStyle are read by the owner.
@@ -170,6 +176,19 @@ public:
     int m_nPrecision;
     int m_nMaxDigits;
     CTipWnd* m_pTipWnd;
+
+private:
+    // The left press under way. A press on the thumb keeps the value: the cursor moves the press makes
+    // (confinement, then the move onto the thumb's centre) come back as pressed moves, and the value stays until
+    // a move reaches another column.
+    struct PointerPress {
+        bool bConfining = false;  // the press confined the cursor to the slider area
+        bool bHolding = false;    // a press on the thumb holds the value
+        LONG xConfined = 0;       // where the confinement put the cursor (the centre's column when it did not move)
+        LONG xCentre = 0;         // where the move onto the thumb's centre put it
+        bool Holds(LONG x) const { return bHolding && (x == xConfined || x == xCentre); }
+    };
+    PointerPress m_press;
 };
 
 // --- Geometry shared by the control and its tip --------------------------------------------------------------------

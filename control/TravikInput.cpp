@@ -46,6 +46,13 @@ void CTravikCtrl::ArmLeaveTracking() {
     m_bTrackingLeave = ::TrackMouseEvent(&tme);
 }
 
+LONG CTravikCtrl::CursorClientX() const {
+    POINT pt{0, 0};
+    ::GetCursorPos(&pt);
+    ::ScreenToClient(m_hWnd, &pt);
+    return pt.x;
+}
+
 void CTravikCtrl::OnKillFocus(CWnd* pNewWnd) {
     (void)pNewWnd;
     Default();
@@ -54,10 +61,14 @@ void CTravikCtrl::OnKillFocus(CWnd* pNewWnd) {
     ::ScreenToClient(m_hWnd, &pt);
     m_nState = m_rcTrack.Contains(static_cast<float>(pt.x), static_cast<float>(pt.y)) ? StateHot : StateNormal;
     // A press ends with the focus: the capture and the confinement go with it, without TKN_THUMBPOSITION.
-    if (::GetCapture() == m_hWnd && m_hWnd != nullptr) {
+    const bool bCaptured = ::GetCapture() == m_hWnd && m_hWnd != nullptr;
+    if (bCaptured || m_press.bConfining) {
         ::ClipCursor(nullptr);
+    }
+    if (bCaptured) {
         ::ReleaseCapture();
     }
+    m_press = PointerPress{};
     Redraw();
 }
 

@@ -51,14 +51,8 @@ void CTravikCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         Default();
         return;
     }
-    m_dValue = RoundToPrecision(m_nPrecision, dNew);
-    // The ends of the range are multiples of the quantum in force when the range was set; after a SetPrecision,
-    // rounding an end to the present quantum can carry it a hair beyond itself. The value stays inside.
-    if (m_dValue > m_dMax) {
-        m_dValue = m_dMax;
-    } else if (m_dValue < m_dMin) {
-        m_dValue = m_dMin;
-    }
+    m_press.bHolding = false;  // the key owns the value now
+    m_dValue = HoldInRange(RoundToPrecision(m_nPrecision, dNew));
     const float cx = ThumbCenterX();
     // The stored value is already rounded: its text needs no second rounding.
     m_strValue = FormatValue(Rounding::None, m_dValue);

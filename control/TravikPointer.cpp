@@ -53,20 +53,29 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         return;
     }
     ::SetCapture(m_hWnd);
+    const LONG xBefore = CursorClientX();
     const RECT rcConfine = SliderRectOnScreen();
     ::ClipCursor(&rcConfine);
+    const LONG xConfined = CursorClientX();
 
     const bool bJump = !Contains(m_rcThumb, point);
+    m_press = PointerPress{};
+    m_press.bConfining = true;
     if (bJump) {
-        PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
+        if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
+            m_dValue = HoldInRange(m_dValue);
+        }
         m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
     } else {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
-        // from the value itself.
+        // from the value itself. Both cursor moves come back as pressed moves; they keep the value.
         const Gdiplus::PointF centre = GetRectCenter(m_rcThumb);
         POINT pt{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
         ::ClientToScreen(m_hWnd, &pt);
         ::SetCursorPos(pt.x, pt.y);
+        m_press.bHolding = true;
+        m_press.xCentre = CursorClientX();
+        m_press.xConfined = xConfined != xBefore ? xConfined : m_press.xCentre;
     }
 
     m_nState = StatePressed;
@@ -87,8 +96,13 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         if (!Contains(m_rcSlider, point)) {
             return;
         }
-        PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue);
-        m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+        if (!m_press.Holds(point.x)) {
+            m_press.bHolding = false;
+            if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
+                m_dValue = HoldInRange(m_dValue);
+            }
+            m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+        }
     } else if (Contains(m_rcBounds, point)) {
         if (m_nState == StateHot) {
             return;
@@ -120,6 +134,7 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     }
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
+    m_press = PointerPress{};
     m_nState = Contains(m_rcSlider, point) ? StateHot : StateNormal;
     Redraw();
 }
@@ -127,6 +142,19 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
 LRESULT CTravikCtrl::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     (void)lParam;
+    // The window system keeps a capturing window's pointer with it, so a press is left only when something else
+    // took the capture away. The press ends here: the owner hears of it as at a release, the confinement goes,
+    // and later moves are moves without a press.
+    if (m_nState == StatePressed) {
+        NotifyParent(TKN_THUMBPOSITION);
+        if (::GetCapture() == m_hWnd) {
+            ::ReleaseCapture();
+        }
+        if (m_press.bConfining) {
+            ::ClipCursor(nullptr);
+        }
+        m_press = PointerPress{};
+    }
     if (m_pTipWnd != nullptr) {
         DestroyTipWnd();
     }

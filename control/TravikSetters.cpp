@@ -47,8 +47,8 @@ bool CTravikCtrl::SetPos(double dValue) {
     const double r = RoundToPrecision(m_nPrecision, dValue);
     const double v = r < m_dMin ? m_dMin : r > m_dMax ? m_dMax : r;
     const bool bExact = v == r;
-    m_dValue = v;
-    m_strValue = FormatValue(Rounding::None, v);
+    m_dValue = HoldInRange(v);
+    m_strValue = FormatValue(Rounding::None, m_dValue);
     Redraw();
     UpdateTipWnd();
     return bExact;

@@ -115,6 +115,24 @@ bool CTravikCtrl::SetInitVals(double dMin, double dMax, int nPrecision, double d
     return true;
 }
 
+double CTravikCtrl::HoldInRange(double dValue) const {
+    const double v = dValue < m_dMin ? m_dMin : dValue > m_dMax ? m_dMax : dValue;
+    const double q = QuantumOf(m_nPrecision);
+    const double r = RoundToPrecision(m_nPrecision, v);
+    double held = v;
+    if (BeyondByMoreThanError(r, m_dMax, q)) {
+        held = RoundToPrecision(m_nPrecision, r - q);
+    } else if (BeyondByMoreThanError(m_dMin, r, q)) {
+        held = RoundToPrecision(m_nPrecision, r + q);
+    }
+    // The multiple may lie a binary hair outside the range; it rounds the same from inside. A range that holds
+    // no multiple at all keeps the plain clamp.
+    if (!(m_dMin - held <= q * kQuantumError && held - m_dMax <= q * kQuantumError)) {
+        return v;
+    }
+    return held < m_dMin ? m_dMin : held > m_dMax ? m_dMax : held;
+}
+
 void CTravikCtrl::SetCaption(const wchar_t* szCaption) {
     m_strCaption = szCaption != nullptr ? szCaption : L"";
     m_nState = StateLayout;

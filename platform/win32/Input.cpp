@@ -195,10 +195,14 @@ void UpdatePointerGrab() {
 void ForgetInputOf(HWND hwnd) {
     WindowSystem& ws = System();
     ws.leaveTracked.erase(std::remove(ws.leaveTracked.begin(), ws.leaveTracked.end(), hwnd), ws.leaveTracked.end());
-    if (ws.capture == hwnd) {
+    // A confinement made during a press ends with the window of the press: nobody is left to lift it.
+    if (ws.clip && ws.clipOwner == hwnd)
+        ws.clip.reset();
+    if (ws.clipOwner == hwnd)
+        ws.clipOwner = nullptr;
+    if (ws.capture == hwnd)
         ws.capture = nullptr;
-        UpdatePointerGrab();
-    }
+    UpdatePointerGrab();
     if (ws.focus == hwnd)
         ws.focus = nullptr;
     if (ws.active == hwnd)
@@ -247,16 +251,28 @@ MSG Message(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, const Backend
     return {hwnd, message, wParam, lParam, static_cast<DWORD>(e.timeMs), {e.position.x, e.position.y}};
 }
 
-// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over.
+// One WM_MOUSELEAVE for every armed request whose window the pointer is no longer over. The window that holds
+// the capture has all of the pointer's events, as a pointer grab keeps them, and is not left until it gives the
+// capture up.
 void Leaves(HWND under, const Backend::Event& e, std::vector<MSG>& out) {
     WindowSystem& ws = System();
     std::vector<HWND> tracked;
     tracked.swap(ws.leaveTracked);
     for (HWND h : tracked) {
-        if (h == under)
+        if (h == under || h == ws.capture)
             ws.leaveTracked.push_back(h);
         else if (ws.window(h) != nullptr)
             out.push_back(Message(h, WM_MOUSELEAVE, 0, 0, e));
+    }
+}
+
+// The window that gave up the capture is left now when the pointer is not over it.
+void LeaveAfterCapture(HWND old) {
+    WindowSystem& ws = System();
+    auto it = std::find(ws.leaveTracked.begin(), ws.leaveTracked.end(), old);
+    if (it != ws.leaveTracked.end() && old != ws.capture && WindowUnder(ws.cursor, false) != old) {
+        ws.leaveTracked.erase(it);
+        Post(old, WM_MOUSELEAVE, 0, 0);
     }
 }
 
@@ -507,8 +523,10 @@ HWND SetCapture(HWND hwnd) {
     HWND old = ws.capture;
     ws.capture = hwnd;
     UpdatePointerGrab();
-    if (old != nullptr && old != hwnd && ws.window(old) != nullptr)
+    if (old != nullptr && old != hwnd && ws.window(old) != nullptr) {
         Send(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+        LeaveAfterCapture(old);
+    }
     return ws.window(old) != nullptr ? old : nullptr;
 }
 
@@ -519,8 +537,10 @@ BOOL ReleaseCapture() {
     HWND old = ws.capture;
     ws.capture = nullptr;
     UpdatePointerGrab();
-    if (ws.window(old) != nullptr)
+    if (ws.window(old) != nullptr) {
         Send(old, WM_CAPTURECHANGED, 0, 0);
+        LeaveAfterCapture(old);
+    }
     return TRUE;
 }
 
@@ -533,6 +553,7 @@ BOOL ClipCursor(const RECT* rect) {
     WindowSystem& ws = System();
     if (rect == nullptr) {
         ws.clip.reset();
+        ws.clipOwner = nullptr;
         UpdatePointerGrab();
         return TRUE;
     }
@@ -543,6 +564,7 @@ BOOL ClipCursor(const RECT* rect) {
     r.right = std::max(r.right, r.left + 1);
     r.bottom = std::max(r.bottom, r.top + 1);
     ws.clip = r;
+    ws.clipOwner = ws.window(ws.capture) != nullptr ? ws.capture : nullptr;
     POINT kept = KeepInClip(ws.cursor);
     if (kept.x != ws.cursor.x || kept.y != ws.cursor.y) {
         ws.cursor = kept;
@@ -601,7 +623,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event) {
     // Hover tracking is accepted but never reported: nothing in this system asks for it.
     if ((event->dwFlags & TME_LEAVE) == 0 || armed)
         return TRUE;
-    if (WindowUnder(ws.cursor, false) != hwnd)
+    if (WindowUnder(ws.cursor, false) != hwnd && hwnd != ws.capture)
         Post(hwnd, WM_MOUSELEAVE, 0, 0);  // the pointer has already left: the leave comes at once
     else
         tracked.push_back(hwnd);

@@ -40,6 +40,43 @@ TEST_F(SliderKeyTest, StepsPagesAndJumpsByThePrecision) {
     }
 }
 
+// After a coarser precision the ends of the range need not be multiples of the quantum: 0.25 at precision 1 would
+// round to 0.3, beyond the range. The keys stop at the last multiple inside, and the value box, the tip and GetPos
+// all say so.
+TEST_F(SliderKeyTest, EndAfterACoarserPrecisionStopsAtTheLastMultipleInside) {
+    auto& s = FocusedSlider<double>(0, 0.25, 2, 0);
+    ASSERT_TRUE(s.SetPrecision(1));
+    RightClick(s, POINT{100, 15});
+    ASSERT_NE(s.m_pTipWnd, nullptr);
+    TakeNotifications();
+    KeyDown(VK_END);
+    KeyUp(VK_END);
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 0.2}, {kPosition, 0.2}}));
+    EXPECT_EQ(s.m_strValue, L"0.2");
+    EXPECT_EQ(s.m_pTipWnd->m_strValue, L"0.2");
+    EXPECT_LE(s.GetPos(), s.m_dMax);
+}
+
+TEST_F(SliderKeyTest, EveryKeyStopsAtAMultipleInsideTheRange) {
+    struct Case {
+        int key;
+        double from;
+        double to;
+    };
+    // -0.25 to 0.25 set at precision 2, then precision 1: the multiples inside run from -0.2 to 0.2.
+    for (const Case& c : {Case{VK_END, 0, 0.2}, Case{VK_RIGHT, 0.2, 0.2}, Case{VK_NEXT, 0.2, 0.2},
+                          Case{VK_HOME, 0, -0.2}, Case{VK_LEFT, -0.2, -0.2}, Case{VK_PRIOR, -0.2, -0.2}}) {
+        auto& s = FocusedSlider<double>(-0.25, 0.25, 2, c.from);
+        ASSERT_TRUE(s.SetPrecision(1));
+        KeyDown(c.key);
+        KeyUp(c.key);
+        EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, c.to}, {kPosition, c.to}}))
+            << "key " << c.key << " from " << c.from;
+        EXPECT_EQ(s.m_strValue, c.to < 0 ? L"-0.2" : L"0.2") << "key " << c.key;
+        ::DestroyWindow(s.m_hWnd);
+    }
+}
+
 TEST_F(SliderKeyTest, PageDownAtPrecisionMinusTwoAddsAThousand) {
     auto& s = FocusedSlider<long>(-10000015, 10000015, -2, -527);
     ASSERT_EQ(s.GetPos(), -500);

@@ -66,6 +66,22 @@ TEST_F(SliderLayoutTest, RangeTextThatDoesNotFitGivesNoValueBox) {
     ExpectRect(s.m_rcSlider, 2, 3, 155, 23);
 }
 
+// A layout rectangle of no width or no height holds no text, though the text layout would read it as "no
+// limit"; an empty text fits anywhere.
+TEST_F(SliderLayoutTest, NoTextFitsARectangleWithoutWidthOrHeight) {
+    auto& s = AddSlider<short>({10, 10, 210, 40});
+    Gdiplus::Bitmap bitmap(1, 1);
+    Gdiplus::Graphics g(&bitmap);
+    Gdiplus::RectF box;
+    EXPECT_TRUE(s.TextFits(g, L"255", Gdiplus::RectF(0, 0, 100, 30), box, 12));
+    for (const Gdiplus::RectF& rc : {Gdiplus::RectF(0, 0, 0, 30), Gdiplus::RectF(0, 0, 100, 0),
+                                     Gdiplus::RectF(0, 0, 0, 0), Gdiplus::RectF(0, 0, -5, 30)}) {
+        EXPECT_FALSE(s.TextFits(g, L"255", rc, box, 12)) << rc.Width << " x " << rc.Height;
+        EXPECT_EQ(box.Width, 0.0f);
+        EXPECT_TRUE(s.TextFits(g, L"", rc, box, 12));
+    }
+}
+
 TEST_F(SliderLayoutTest, GeometryChangesLayOutAgain) {
     auto& s = AddSlider<short>({0, 0, 200, 30});
     MoveWindow(s.m_hWnd, 0, 0, 300, 40, TRUE);

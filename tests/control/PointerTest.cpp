@@ -86,6 +86,142 @@ TEST_F(SliderPointerTest, PressOnTheThumbSendsNothingAndItsReleaseSendsThePositi
     EXPECT_EQ(::GetCapture(), nullptr);
 }
 
+// The press puts the cursor on the thumb's centre truncated to pixels; that move comes back as a pressed move,
+// which reports the drag but keeps the value. Without a further move, the release reports the value unchanged.
+TEST_F(SliderPointerTest, PressOnTheThumbKeepsTheValueUntilThePointerMoves) {
+    auto& s = HotSlider(100);
+    const POINT centre = ThumbCentre(s);
+    ASSERT_EQ(centre.x, 64);  // the value under x = 64 is 98.7, which GetPos gives as 99
+    MoveTo(s, POINT{centre.x + 5, centre.y - 4});
+    TakeNotifications();
+    Press();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 100}}));
+    EXPECT_EQ(s.m_dValue, 100.0);
+    EXPECT_EQ(s.m_strValue, L"100");
+    MoveTo(s, POINT{centre.x, centre.y + 3});  // straight down from where the press left the cursor
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 100}, {kPosition, 100}}));
+    EXPECT_EQ(s.m_dValue, 100.0);
+
+    // Once the pointer moves to another column the value follows it, back to the press's column included.
+    MoveTo(s, POINT{centre.x + 5, centre.y});
+    Press();
+    MoveTo(s, POINT{centre.x + 1, centre.y});
+    MoveTo(s, POINT{centre.x, centre.y});
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 100}, {kTrack, 101}, {kTrack, 99}, {kPosition, 99}}));
+}
+
+class SliderLongPointerTest : public SliderPointerTest {
+protected:
+    // The demonstration's "Min Height Slide": long, -10000000 to 10000000 at precision -2, 230 x 23. The thumb is
+    // 16 pixels wide and one pixel is about 139,000.
+    CTravikCtrlT<long>& LongSlider() {
+        auto& s = AddSlider<long>({10, 60, 240, 83}, std::tuple<long, long, int, long>{-10000015, 10000015, -2, -527},
+                                  L"Min Height Slide");
+        MoveTo(s, POINT{20, 11});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+        TakeNotifications();
+        return s;
+    }
+};
+
+TEST_F(SliderLongPointerTest, PressOnTheThumbOfACoarseSliderKeepsTheValue) {
+    auto& s = LongSlider();
+    const POINT centre = ThumbCentre(s);
+    MoveTo(s, POINT{centre.x - 5, centre.y});
+    TakeNotifications();
+    Press();
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, -500}, {kPosition, -500}}));
+    EXPECT_EQ(s.m_strValue, L"-500");
+}
+
+// The right edge of the slider area is outside its confinement: a press in its last column is moved one pixel
+// left by the confinement before the cursor goes to the thumb's centre. Neither move is the user's.
+TEST_F(SliderLongPointerTest, PressOnTheThumbInTheLastColumnKeepsTheValue) {
+    auto& s = LongSlider();
+    const float right = s.m_rcSlider.X + s.m_rcSlider.Width;
+    const LONG last = static_cast<LONG>(std::ceil(right)) - 1;
+    ASSERT_GT(static_cast<float>(last), s.m_rcTrack.X + s.m_rcTrack.Width);  // beyond the track: the maximum
+    s.SetPos(9950000);
+    Idle();
+    ASSERT_TRUE(s.m_rcThumb.Contains(static_cast<float>(last), 11.0f));
+    MoveTo(s, POINT{last, 11});
+    TakeNotifications();
+    Press();
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 9950000}, {kTrack, 9950000}, {kPosition, 9950000}}));
+}
+
+class SliderClippedPointerTest : public SliderPointerTest {
+protected:
+    // A 0 to 255 short slider at 200 in a slider of 200 x 30 whose left half lies outside its parent: the thumb
+    // (centre at x = 115) is in the visible half.
+    CTravikCtrlT<short>& ClippedSlider() {
+        auto& s = AddSlider<short>({-100, 10, 100, 40}, std::tuple<short, short, int, short>{0, 255, 0, 200});
+        MoveTo(s, POINT{150, 20});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+        MoveTo(s, ThumbCentre(s));
+        TakeNotifications();
+        return s;
+    }
+};
+
+// The capturing slider keeps the pointer over the part its parent clips: the drag goes on there, and the
+// release reports where it ended. Only then is the slider left.
+TEST_F(SliderClippedPointerTest, DraggingOverTheClippedPartFollowsThePointer) {
+    auto& s = ClippedSlider();
+    Press();
+    for (LONG x : {60, 30}) {
+        MoveTo(s, POINT{x, 20});
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StatePressed) << "x " << x;
+    }
+    Release();
+    EXPECT_EQ(TakeNotifications(),
+              (std::vector<Notification>{{kTrack, 200}, {kTrack, 91}, {kTrack, 32}, {kPosition, 32}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    EXPECT_FALSE(s.m_bTrackingLeave);
+    MoveTo(s, POINT{40, 20});   // over nothing of the slider's: no message reaches it
+    MoveTo(s, POINT{150, 20});  // back into sight: hot once
+    EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack}));
+}
+
+// A press that the pointer leaves, once the slider lost the capture to its owner or when a window system sends
+// the leave to a capturing window, ends at once: one TKN_THUMBPOSITION with the value it ended at, no capture, no
+// confinement, and the moves after it are moves without a press.
+TEST_F(SliderClippedPointerTest, APressThatALeaveEndsReportsItsEndOnce) {
+    auto& s = ClippedSlider();
+    Press();
+    MoveTo(s, POINT{120, 20});
+    ::SetCapture(Parent());    // the owner takes the pointer
+    MoveTo(s, POINT{60, 20});  // over the clipped part: the slider is left
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, 200}, {kTrack, 208}, {kPosition, 208}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateNormal);
+    RECT clip{};
+    ::GetClipCursor(&clip);
+    const RECT confined = SliderOnScreen(s);
+    EXPECT_FALSE(::EqualRect(&clip, &confined));
+    Release();
+    ::ReleaseCapture();
+    Idle();
+    EXPECT_TRUE(TakeNotifications().empty());
+
+    MoveTo(s, ThumbCentre(s));  // hot again
+    Press();
+    MoveTo(s, POINT{130, 20});
+    ::SendMessageW(s.m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    MoveTo(s, POINT{140, 20});  // hover, not a drag: hot once
+    MoveTo(s, POINT{150, 20});
+    Release();
+    EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{
+                                       {kTrack, 208}, {kTrack, 208}, {kTrack, 228}, {kPosition, 228}, {kTrack, 228}}));
+    EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+}
+
 TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
     struct Case {
         int x;
@@ -105,6 +241,24 @@ TEST_F(SliderPointerTest, PressBesideTheThumbJumpsToThePointer) {
         EXPECT_EQ(s.m_strValue, std::to_wstring(static_cast<int>(c.pos)));
         Release();
         EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kPosition, c.pos}}));
+        ::DestroyWindow(s.m_hWnd);
+    }
+}
+
+// A press at either end of the track after a coarser precision gives the last multiple inside the range, where
+// the end itself would round beyond it.
+TEST_F(SliderPointerTest, PressAtAnEndAfterACoarserPrecisionStaysInside) {
+    for (const LONG x : {3L, 150L}) {
+        auto& s = AddSlider<double>({10, 10, 210, 40}, std::tuple<double, double, int, double>{-0.25, 0.25, 2, 0});
+        ASSERT_TRUE(s.SetPrecision(1));
+        MoveTo(s, POINT{100, 20});
+        MoveTo(s, POINT{x, 20});
+        TakeNotifications();
+        Press();
+        Release();
+        const double end = x < 50 ? -0.2 : 0.2;
+        EXPECT_EQ(TakeNotifications(), (std::vector<Notification>{{kTrack, end}, {kPosition, end}})) << "x " << x;
+        EXPECT_EQ(s.m_strValue, x < 50 ? L"-0.2" : L"0.2");
         ::DestroyWindow(s.m_hWnd);
     }
 }

@@ -41,6 +41,27 @@ TEST_F(SliderSetterTest, SetPosClampsAndReportsTheClamping) {
     EXPECT_TRUE(TakeNotifications().empty());
 }
 
+// After a coarser precision a clamped value goes to the last multiple of the quantum inside the range: its text
+// and GetPos agree and stay inside.
+TEST_F(SliderSetterTest, SetPosClampedAfterACoarserPrecisionStopsAtAMultipleInside) {
+    auto& s = AddSlider<short>({10, 10, 410, 40});
+    ASSERT_TRUE(s.SetPrecision(-2));
+    EXPECT_FALSE(s.SetPos(1000));
+    EXPECT_EQ(s.m_strValue, L"200");
+    EXPECT_EQ(s.GetPos(), 200);
+    EXPECT_FALSE(s.SetPos(250));  // rounds to 300, beyond 255
+    EXPECT_EQ(s.GetPos(), 200);
+    EXPECT_TRUE(s.SetPos(-20));
+    EXPECT_EQ(s.m_strValue, L"0");
+
+    auto& d = DoubleSlider(-0.25, 0.25, 2, 0);
+    ASSERT_TRUE(d.SetPrecision(1));
+    EXPECT_FALSE(d.SetPos(-7));
+    EXPECT_EQ(d.m_strValue, L"-0.2");
+    EXPECT_DOUBLE_EQ(d.GetPos(), -0.2);
+    EXPECT_TRUE(TakeNotifications().empty());
+}
+
 TEST_F(SliderSetterTest, SetPosRefusesNotANumber) {
     auto& s = DoubleSlider(0, 10, 2, 4.5);
     PlantLayout(s);
@@ -105,6 +126,27 @@ TEST_F(SliderSetterTest, SetPrecisionCapsTheDigitsAndKeepsTheStoredValues) {
     EXPECT_EQ(l.m_dMax, 10000000.0);
     EXPECT_FALSE(l.SetPrecision(-8));  // a quantum of 10^8 is wider than the range
     EXPECT_TRUE(TakeNotifications().empty());
+}
+
+// "Spans one quantum" allows the binary error of neighbouring multiples (a billionth of the quantum), as
+// SetInitVals does, and nothing more.
+TEST_F(SliderSetterTest, SetRangeAndSetPrecisionAllowOnlyTheBinaryErrorOfAQuantum) {
+    auto& s = DoubleSlider(0, 10, 1, 0);
+    EXPECT_TRUE(s.SetRange(0.7, 0.8));  // 0.8 - 0.7000000000000001 is 0.09999999999999987
+    EXPECT_DOUBLE_EQ(s.m_dMin, 0.7);
+    EXPECT_DOUBLE_EQ(s.m_dMax, 0.8);
+    EXPECT_TRUE(s.SetPrecision(2));
+    EXPECT_TRUE(s.SetPrecision(1));
+    PlantLayout(s);
+    EXPECT_FALSE(s.SetPrecision(0));
+    ExpectUnpainted(s);
+
+    auto& t = DoubleSlider(0, 0.0999999, 7, 0);  // a millionth short of 0.1
+    PlantLayout(t);
+    EXPECT_FALSE(t.SetPrecision(1));
+    EXPECT_EQ(t.m_nPrecision, 7);
+    ExpectUnpainted(t);
+    EXPECT_TRUE(t.SetPrecision(2));
 }
 
 TEST_F(SliderSetterTest, AppearanceSettersRepaintAndTextsStayPlain) {

@@ -2,7 +2,8 @@
 // button presses and releases, keys, moves and resizes (any size, zero and negative included), focus and enable
 // changes and passing time, all through the real window system and its message loop. After every event no value
 // has left its range, no slider has more than one tip, the capture and the confinement are gone once no button is
-// down and no slider is pressed, and the notifications of the event obey their order rules. The owner's setters
+// down and no slider is pressed, the notifications of the event obey their order rules, a press on a thumb
+// changed no value before a move, and every press that ended sent exactly one TKN_THUMBPOSITION. The owner's setters
 // come in between, with the arguments of the demonstration's timed tests.
 //
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
@@ -274,6 +275,7 @@ void Run(FuzzInput& in) {
         }
         int largeResizesLeft = kLargeResizesPerInput;
         for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
+            board.BeforeEvent();
             const EventKind kind = GiveEvent(in, board, largeResizesLeft);
             if (!board.Settle()) {
                 Fail(event, "the message loop never became idle");

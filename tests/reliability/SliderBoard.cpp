@@ -1,5 +1,6 @@
 #include "SliderBoard.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -194,10 +195,10 @@ std::string SliderBoard::CheckValues() const {
         if (!(s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax)) {
             return Describe(i, "value outside the range");
         }
-        // Setting a value writes its text as stored, every other change writes it rounded; the two differ only
-        // when a clamp stored an end that is not a multiple of the present quantum (after a SetPrecision).
-        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue) &&
-            s.m_strValue != s.FormatValue(Rounding::None, s.m_dValue)) {
+        // Setting a value writes its text as stored, every other change writes it rounded. A stored value is a
+        // multiple of the present quantum (a clamp after a coarser SetPrecision takes the last multiple inside),
+        // so the two texts are one.
+        if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
             return Describe(i, "value text is not the text of the value");
         }
         if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
@@ -263,9 +264,12 @@ std::string SliderBoard::CheckNotifications(EventKind kind, const std::vector<Se
             return Describe(n.slider, "notified with the value outside the range");
         }
         if (n.code == TKN_THUMBPOSITION) {
-            // The end of a press: sent by a release while still pressed, once, and only after a press began.
-            if (kind != EventKind::LeftRelease && kind != EventKind::KeyUp) {
-                return Describe(n.slider, "TKN_THUMBPOSITION without a release");
+            // The end of a press: sent by a release while still pressed, or by a leave, which anything that moves
+            // the pointer (a move, a press or a key putting the cursor on a thumb) or a window, or releases the
+            // capture, may bring; once, and only after a press began.
+            if (kind != EventKind::LeftRelease && kind != EventKind::KeyUp && kind != EventKind::PointerMove &&
+                kind != EventKind::Geometry && kind != EventKind::MovementKeyDown && kind != EventKind::LeftPress) {
+                return Describe(n.slider, "TKN_THUMBPOSITION without a release or a leave");
             }
             if (n.state != CTravikCtrl::StatePressed) {
                 return Describe(n.slider, "TKN_THUMBPOSITION while not pressed");
@@ -319,8 +323,67 @@ std::string SliderBoard::CheckNotifications(EventKind kind, const std::vector<Se
     return {};
 }
 
+void SliderBoard::BeforeEvent() {
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    for (int i = 0; i < kSliders; ++i) {
+        const CTravikCtrl& s = Slider(i);
+        POINT pt = cursor;
+        ScreenToClient(s.m_hWnd, &pt);
+        m_before[static_cast<std::size_t>(i)] = {
+            s.m_nState, s.m_dValue, GetFocus() == s.m_hWnd,
+            s.m_rcThumb.Contains(static_cast<float>(pt.x), static_cast<float>(pt.y)) != FALSE};
+    }
+}
+
+std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen) {
+    for (int i = 0; i < kSliders; ++i) {
+        const CTravikCtrl& s = Slider(i);
+        const Before& before = m_before[static_cast<std::size_t>(i)];
+        std::optional<double>& held = m_heldValue[static_cast<std::size_t>(i)];
+        // A press the slider took on its thumb holds the value it had.
+        if (kind == EventKind::LeftPress && before.state == CTravikCtrl::StateHot && before.pointerOnThumb &&
+            s.m_nState == CTravikCtrl::StatePressed) {
+            held = before.value;
+        }
+        switch (kind) {
+            case EventKind::PointerMove:
+            case EventKind::MovementKeyDown:
+            case EventKind::Setter:
+            case EventKind::Geometry:
+                held.reset();
+                break;
+            default:
+                if (held && s.m_dValue != *held) {
+                    return Describe(i, "a press on the thumb changed the value without a move");
+                }
+                break;
+        }
+        if (s.m_nState != CTravikCtrl::StatePressed) {
+            held.reset();
+        }
+
+        if (before.state != CTravikCtrl::StatePressed || s.m_nState == CTravikCtrl::StatePressed) {
+            continue;
+        }
+        const bool lostFocus = before.focused && GetFocus() != s.m_hWnd;
+        const bool newLayout = kind == EventKind::Geometry || kind == EventKind::Setter;
+        const auto positions = std::count_if(seen.begin(), seen.end(), [i](const SeenNotification& n) {
+            return n.slider == i && n.code == TKN_THUMBPOSITION;
+        });
+        if (positions != 1 && !lostFocus && !newLayout) {
+            return Describe(i, "a press ended without exactly one TKN_THUMBPOSITION");
+        }
+    }
+    return {};
+}
+
 std::string SliderBoard::CheckAfterEvent(EventKind kind) {
-    std::string failure = CheckNotifications(kind, TakeNotifications());
+    const std::vector<SeenNotification> seen = TakeNotifications();
+    std::string failure = CheckNotifications(kind, seen);
+    if (failure.empty()) {
+        failure = CheckPresses(kind, seen);
+    }
     for (int i = 0; i < kSliders; ++i) {
         if (Slider(i).m_nState == CTravikCtrl::StatePressed) {
             m_pressSincePosition[static_cast<std::size_t>(i)] = true;

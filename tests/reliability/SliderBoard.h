@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,8 +100,14 @@ public:
     std::string CheckCaptureReleased();
     // The notifications of one event obey the order rules for that kind of event.
     std::string CheckNotifications(EventKind kind, const std::vector<SeenNotification>& seen);
+    // A press on the thumb changed no value until a move, a key, a setter or a new layout could change it, and
+    // every press that ended in the event sent exactly one TKN_THUMBPOSITION (a press that the focus or a new
+    // layout ends, ends silently).
+    std::string CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen);
     // All of the above, after one event.
     std::string CheckAfterEvent(EventKind kind);
+    // Notes what the presses checks compare with: call it before every event.
+    void BeforeEvent();
 
     // The number of windows alive (every top-level and every child, at any depth).
     static int LiveWindowCount();
@@ -122,6 +129,16 @@ private:
     std::array<Range, kSliders> m_ranges{};
     // Per slider: a press began (a pressed state or a drag was seen) since its last TKN_THUMBPOSITION.
     std::array<bool, kSliders> m_pressSincePosition{};
+    // Per slider, as it was before the event.
+    struct Before {
+        int state = -1;
+        double value = 0;
+        bool focused = false;
+        bool pointerOnThumb = false;  // the pointer lay on its thumb
+    };
+    std::array<Before, kSliders> m_before{};
+    // Per slider: the value a press on its thumb holds while nothing could have moved it since.
+    std::array<std::optional<double>, kSliders> m_heldValue{};
     std::vector<SeenNotification> m_seen;
     bool m_trace = false;
 };

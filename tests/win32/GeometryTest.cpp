@@ -2,6 +2,8 @@
 // area and the screen's metrics.
 #include "WindowFixture.h"
 
+#include <limits>
+
 namespace win32test {
 namespace {
 
@@ -39,6 +41,49 @@ TEST_F(GeometryTest, AnySizeIsTakenAndNothingBreaks) {
     EXPECT_TRUE(FillRect(dc, &any, brush));
     ReleaseDC(top, dc);
     DeleteObject(brush);
+}
+
+// Every int is a request the window system holds to its limits: sizes to 0..32767 for a child, coordinates to
+// 2^24, with no overflow on the way (the sanitizer build checks that), also at creation and in the rectangle
+// helpers, which saturate at the range of LONG.
+TEST_F(GeometryTest, PlacesAndSizesAtTheLimitsOfIntAreHeld) {
+    HWND top = topLevel({0, 0, 100, 100}, RGB(10, 20, 30));
+    HWND c = child(top, {10, 10, 60, 60}, RGB(0, 0, 0));
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int x, y, width, height;
+        RECT expected;  // in the parent's client coordinates
+    } cases[] = {
+        {kMax, kMax, kMax, kMax, {1 << 24, 1 << 24, (1 << 24) + 32767, (1 << 24) + 32767}},
+        {kMin, kMin, kMin, kMin, {-(1 << 24), -(1 << 24), -(1 << 24), -(1 << 24)}},
+        {kMin, kMax, kMax, 1, {-(1 << 24), 1 << 24, -(1 << 24) + 32767, (1 << 24) + 1}},
+        {5, 6, 7, 8, {5, 6, 12, 14}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_TRUE(MoveWindow(c, k.x, k.y, k.width, k.height, TRUE)) << k.x;
+        EXPECT_TRUE(SetWindowPos(c, nullptr, k.x, k.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER)) << k.x;
+        EXPECT_TRUE(SetWindowPos(c, nullptr, 0, 0, k.width, k.height, SWP_NOMOVE | SWP_NOZORDER)) << k.x;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(EqualRect(&r, &k.expected)) << k.x << " " << r.left << " " << r.top << " " << r.right;
+        EXPECT_TRUE(session.runUntilIdle());
+    }
+    HWND made = CreateWindowExW(0, kClass, L"", WS_CHILD, kMax, kMin, kMax, kMax, top, nullptr, nullptr, this);
+    ASSERT_NE(made, nullptr);
+    RECT r;
+    GetClientRect(made, &r);
+    EXPECT_EQ(r.right, 32767);
+    DestroyWindow(made);
+
+    RECT big{kMax - 1, kMin + 1, kMax, kMin + 2};
+    OffsetRect(&big, kMax, kMin);
+    EXPECT_EQ(big.left, kMax);
+    EXPECT_EQ(big.top, kMin);
+    InflateRect(&big, kMin, kMax);
+    EXPECT_EQ(big.left, kMax);
+    EXPECT_EQ(big.top, kMin);
 }
 
 TEST_F(GeometryTest, CoordinatesMapThroughEveryLevel) {
