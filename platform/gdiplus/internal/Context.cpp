@@ -72,11 +72,13 @@ void Context::SetCachesEnabled(bool enabled) {
     cachesEnabled_ = enabled;
     if (!enabled) {
         shapes_.Clear();
+        textLayouts_.Clear();
     }
 }
 
 void Context::ReleaseCaches() {
     shapes_.Clear();
+    textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);

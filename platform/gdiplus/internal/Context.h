@@ -10,6 +10,7 @@
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
 #include "ShapeCache.h"
+#include "TextBlock.h"
 
 #include <pango/pangocairo.h>
 
@@ -26,6 +27,17 @@ class StringFormat;
 }  // namespace Gdiplus
 
 namespace Gdiplus::detail {
+
+struct LayoutRelease {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+
+// A text laid out: its own Pango layout and where it goes (a TextBlock whose layout is that one).
+struct CachedLayout {
+    std::unique_ptr<PangoLayout, LayoutRelease> layout;
+    TextBlock block;
+};
+using LayoutCache = LruCache<CachedLayout>;
 
 // A font of one family, style (bold and italic bits) and pixel size, with its line metrics in pixels.
 struct Face {
@@ -64,14 +76,17 @@ public:
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
 
-    // Pictures of fills and strokes (see ShapeCache.h), within a budget of bytes.
+    // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
+    // within a budget of bytes.
     ShapeCache& Shapes() { return shapes_; }
+    LayoutCache& Layouts() { return textLayouts_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
     bool CachesEnabled() const { return cachesEnabled_; }
     void SetCachesEnabled(bool enabled);
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
+    static constexpr std::size_t kLayoutBudget = 256u << 10;
 
 private:
     Context() = default;
@@ -106,6 +121,7 @@ private:
     PangoLayout* layouts_[3] = {};
     bool cachesEnabled_ = true;
     ShapeCache shapes_{kShapeBudget};
+    LayoutCache textLayouts_{kLayoutBudget};
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.
