@@ -1,6 +1,6 @@
 // The caches of shape pictures and text layouts change no pixel: slider pictures drawn with the caches off, then
-// twice with them on (once filling them, once served by them), on new and on already painted bitmaps, at several
-// sizes, thumb places, states and scales, compare byte for byte.
+// three times with them on (shapes first seen, then put in the cache, then served by it), on new and on already painted
+// bitmaps, at several sizes, thumb places, states and scales, compare byte for byte.
 
 #include "DrawingTest.h"
 #include "internal/Context.h"
@@ -164,9 +164,11 @@ TEST_F(CacheIdentityTest, SliderPicturesAreTheSameWithAndWithoutTheCaches) {
             detail::Context::Get().SetCachesEnabled(false);
             const auto direct = Render(s, ground);
             detail::Context::Get().SetCachesEnabled(true);
+            const auto first = Render(s, ground);  // shapes seen once are drawn directly
             const auto filling = Render(s, ground);
             const auto served = Render(s, ground);
             ASSERT_EQ(direct.size(), std::size_t(s.width) * std::size_t(s.height));
+            EXPECT_TRUE(SamePixels(first, direct, s.width)) << "the first picture with the caches on";
             EXPECT_TRUE(SamePixels(filling, direct, s.width)) << "the picture that fills the caches";
             EXPECT_TRUE(SamePixels(served, direct, s.width)) << "the picture served by the caches";
         }
@@ -183,6 +185,8 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     for (int i = 0; i < 200; ++i) {
         GraphicsPath path;
         AddRoundRect(path, RectF(1.0f + REAL(i) / 200.0f, 1.0f, 500.0f, 300.0f), 5.0f);
+        // A shape's picture is made when it is drawn a second time.
+        ASSERT_EQ(g.FillPath(&brush, &path), Ok);
         ASSERT_EQ(g.FillPath(&brush, &path), Ok);
         ASSERT_LE(cache.Bytes(), cache.Budget());
     }

@@ -79,6 +79,7 @@ public:
     // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
     // within a budget of bytes.
     ShapeCache& Shapes() { return shapes_; }
+    SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
@@ -87,6 +88,7 @@ public:
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
+    static constexpr std::size_t kSeenShapesBudget = 48u << 10;
 
 private:
     Context() = default;
@@ -121,6 +123,7 @@ private:
     PangoLayout* layouts_[3] = {};
     bool cachesEnabled_ = true;
     ShapeCache shapes_{kShapeBudget};
+    detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
 };
 

@@ -286,6 +286,17 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
 
 }  // namespace
 
+bool SeenShapes::SeenBefore(std::string_view key) {
+    const std::size_t hash = std::hash<std::string_view>()(key);
+    std::string digest(reinterpret_cast<const char*>(&hash), sizeof hash);
+    if (seen_.Find(digest) != nullptr) {
+        return true;
+    }
+    constexpr std::size_t kEntry = 96;  // the digest, its list and index nodes
+    seen_.Insert(std::move(digest), 0, kEntry);
+    return false;
+}
+
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend,
                const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
@@ -331,6 +342,13 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
     }
     ShapeCache& cache = Context::Get().Shapes();
     const ShapePicture* picture = cache.Find(key);
+    if (picture == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
+        // A shape seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
+        cairo_path_destroy(path);
+        paint(cr);
+        MarkTouched(target, area);
+        return;
+    }
     ShapePicture made;
     if (picture == nullptr && !Rasterise(cr, path, area, paint, made)) {
         cairo_path_destroy(path);

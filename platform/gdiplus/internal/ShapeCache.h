@@ -47,6 +47,20 @@ struct ShapePicture {
 
 using ShapeCache = LruCache<ShapePicture>;
 
+// The shapes drawn lately, by a hash of their keys: a shape's picture is made the second time it is drawn, so that
+// shapes drawn once cost no more than drawing them.
+class SeenShapes {
+public:
+    explicit SeenShapes(std::size_t budget) : seen_(budget) {}
+    // Whether the key was seen lately; it is remembered from now on either way.
+    bool SeenBefore(std::string_view key);
+    void Clear() { seen_.Clear(); }
+    std::size_t Bytes() const { return seen_.Bytes(); }
+
+private:
+    LruCache<char> seen_;
+};
+
 // Fills or strokes the current path of state.cr through the context's shape cache and clears the path. key names
 // the brush or pen; pad is how far beyond the path's points (in device pixels) the shape may reach; paint sets the
 // source and fills or strokes the current path of the Cairo context it is given. Where the cache cannot serve (a
