@@ -31,7 +31,7 @@ using Travik::CTravikCtrlT;
 // --- The direct picture ----------------------------------------------------------------------------------------
 
 std::string Utf8(const std::wstring& text) {
-    return Travik::WideToUtf8(text);
+    return Win32::WideToUtf8(text);
 }
 
 std::string InstalledFamily(const std::wstring& name) {

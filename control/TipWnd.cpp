@@ -236,7 +236,7 @@ void CTipWnd::DrawTexts(Gdiplus::Graphics& g) {
         g.DrawString(m_strCaption.c_str(), -1, &font, layout, &m_format, &brush);
         layout.Y += fh;
     }
-    const std::wstring strLine = L"Val = " + m_strValue;
+    const std::wstring strLine = kValuePrefix + m_strValue;
     g.DrawString(strLine.c_str(), -1, &font, layout, &m_format, &brush);
 }
 

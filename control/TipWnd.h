@@ -2,6 +2,7 @@
 // The value tip: a balloon-shaped, click-through, never-activated topmost popup that stands above (or below) a
 // slider's slider area and points at the thumb's centre.
 
+#include "TravikExport.h"
 #include <string>
 
 #include "Afx.h"
@@ -9,7 +10,7 @@
 
 namespace Travik {
 
-class CTipWnd : public CWnd {
+class TRAVIK_API CTipWnd : public CWnd {
     DECLARE_DYNAMIC(CTipWnd)
 
 public:
@@ -26,6 +27,8 @@ public:
     BOOL MoveTip(const std::wstring& strText, int nLines, const RECT& rcAnchor);
     // Stores the value text and the pointer's x (client coordinates), repaints and shows the window topmost.
     BOOL ShowValue(const std::wstring& strValue, float xPointer);
+    // The first line; shown from the next paint on (ShowValue repaints).
+    void SetCaption(const std::wstring& strCaption) { m_strCaption = strCaption; }
 
     // The size of the text block: at least minWidth wide, widened until the text stands on one line.
     Gdiplus::SizeF MeasureTip(Gdiplus::Graphics& g, const std::wstring& strText, int nLines, float fMinWidth);

@@ -52,10 +52,9 @@ void CTravikCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     }
     m_press.bHolding = false;  // the key owns the value now
-    m_dValue = HoldInRange(RoundToPrecision(m_nPrecision, dNew));
+    // The stored value is rounded: its text needs no second rounding.
+    StoreValue(RoundToPrecision(m_nPrecision, dNew), Rounding::None);
     const float cx = ThumbCenterX();
-    // The stored value is already rounded: its text needs no second rounding.
-    m_strValue = FormatValue(Rounding::None, m_dValue);
 
     POINT pt{static_cast<LONG>(cx), static_cast<LONG>(cy + 0.5f)};
     ::ClientToScreen(m_hWnd, &pt);

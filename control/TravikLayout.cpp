@@ -109,12 +109,14 @@ void CTravikCtrl::CalcLayout(Gdiplus::Graphics& g) {
     m_rcTrack = Gdiplus::RectF(s.X + m / 2.0f, s.Y, s.Width - m, s.Height);
     // A track of no width has no scale: every reader treats 0 as "no mapping" instead of dividing by it.
     m_dScale = m_rcTrack.Width > 0.0f ? static_cast<double>(m_rcTrack.Width) / (m_dMax - m_dMin) : 0.0;
-    m_rcThumb = Gdiplus::RectF(static_cast<float>(s.X + m_dScale * (m_dValue - m_dMin)), s.Y, m, s.Height);
+    m_rcThumb = Gdiplus::RectF(s.X, s.Y, m, s.Height);
+    PlaceThumb();
 }
 
 // --- The value axis --------------------------------------------------------------------------------------------
 // The thumb's centre runs along the track: x = m_rcTrack.X + (value - m_dMin) x m_dScale. These two functions are
-// that mapping and its inverse; the paint, the keys, the pointer and the tip all go through them.
+// that mapping and its inverse; the layout and the paint (through PlaceThumb), the keys, the pointer and the tip
+// all go through them.
 
 float CTravikCtrl::ThumbCenterX() const {
     if (m_dScale == 0.0) {
@@ -128,11 +130,17 @@ bool CTravikCtrl::PosToValue(float x, double& dValue) const {
         return false;
     }
     const float d = x - m_rcTrack.X;
-    const double v = d / m_dScale + m_dMin;
-    // Callers clamp x to the track, but single-precision sums can still land a hair beyond either end; the value
-    // must stay inside the range, whatever the rounding.
-    dValue = v < m_dMin ? m_dMin : v > m_dMax ? m_dMax : v;
+    // Neither rounded nor clamped: a single-precision sum can land a hair beyond an end, and the value is held
+    // inside the range where it is stored.
+    dValue = d / m_dScale + m_dMin;
     return true;
+}
+
+void CTravikCtrl::PlaceThumb() {
+    const float h = m_rcThumb.Width * 0.5f;
+    const float c0 = m_rcThumb.X + h;
+    const float c1 = m_dScale == 0.0 ? h : ThumbCenterX();
+    m_rcThumb.X += c1 - c0;
 }
 
 RECT CTravikCtrl::SliderRectOnScreen() const {

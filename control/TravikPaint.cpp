@@ -150,12 +150,8 @@ void CTravikCtrl::DrawSliderArea(Gdiplus::Graphics& g, Gdiplus::GraphicsPath& pa
 // --- DrawThumb -------------------------------------------------------------------------------------------------
 
 void CTravikCtrl::DrawThumb(Gdiplus::Graphics& g, Gdiplus::GraphicsPath& path) {
-    // The thumb follows the value without a new layout: it is re-centred on the value at every paint. Without a
-    // scale (a slider area of no width) its left edge goes to x = 0.
-    const float h = m_rcThumb.Width * 0.5f;
-    const float c0 = m_rcThumb.X + h;
-    const float c1 = m_dScale == 0.0 ? h : m_rcTrack.X + static_cast<float>((m_dValue - m_dMin) * m_dScale);
-    m_rcThumb.X += c1 - c0;
+    // The thumb follows the value without a new layout: it is re-centred on the value at every paint.
+    PlaceThumb();
 
     const bool bFocused = m_hWnd != nullptr && ::GetFocus() == m_hWnd;
     const bool bEnabled = IsWindowEnabled() != FALSE;

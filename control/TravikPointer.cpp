@@ -43,6 +43,13 @@ float ClampToTrack(const Gdiplus::RectF& rcTrack, float x) {
 
 }  // namespace
 
+void CTravikCtrl::FollowPointer(float x) {
+    // Without a scale the value stays as it is; its text is still rebuilt.
+    double dValue = m_dValue;
+    PosToValue(ClampToTrack(m_rcTrack, x), dValue);
+    StoreValue(dValue, Rounding::ToPrecision);
+}
+
 void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     (void)nFlags;
     if (IsMovementKeyDown() || m_nState != StateHot) {
@@ -62,10 +69,7 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
     m_press = PointerPress{};
     m_press.bConfining = true;
     if (bJump) {
-        if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
-            m_dValue = HoldInRange(m_dValue);
-        }
-        m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+        FollowPointer(static_cast<float>(point.x));
     } else {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
         // from the value itself. Both cursor moves come back as pressed moves; they keep the value.
@@ -98,10 +102,7 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
         }
         if (!m_press.Holds(point.x)) {
             m_press.bHolding = false;
-            if (PosToValue(ClampToTrack(m_rcTrack, static_cast<float>(point.x)), m_dValue)) {
-                m_dValue = HoldInRange(m_dValue);
-            }
-            m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+            FollowPointer(static_cast<float>(point.x));
         }
     } else if (Contains(m_rcBounds, point)) {
         if (m_nState == StateHot) {

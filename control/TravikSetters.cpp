@@ -10,29 +10,15 @@
 namespace Travik {
 
 bool CTravikCtrl::SetRange(double dMin, double dMax) {
-    if (!std::isfinite(dMax - dMin)) {
-        return false;
-    }
-    const double rmin = RoundToPrecision(m_nPrecision, dMin);
-    const double rmax = RoundToPrecision(m_nPrecision, dMax);
-    if (!(rmax > rmin)) {
-        return false;
-    }
-    if (m_nPrecision > MaxDecimals(std::fmax(std::fabs(dMin), std::fabs(dMax)))) {
-        return false;
-    }
-    if (!SpansOneQuantum(rmax - rmin, QuantumOf(m_nPrecision))) {
+    double rmin = 0;
+    double rmax = 0;
+    if (!ValidateRange(dMin, dMax, m_nPrecision, Rounding::ToPrecision, rmin, rmax)) {
         return false;
     }
     m_dMin = rmin;
     m_dMax = rmax;
     // The value is held inside the new range as it is, without rounding; clamping is no failure.
-    if (rmin > m_dValue) {
-        m_dValue = rmin;
-    } else if (rmax < m_dValue) {
-        m_dValue = rmax;
-    }
-    m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
+    StoreValue(m_dValue, Rounding::ToPrecision);
     m_nState = StateLayout;
     Redraw();
     return true;
@@ -45,23 +31,19 @@ bool CTravikCtrl::SetPos(double dValue) {
         return false;
     }
     const double r = RoundToPrecision(m_nPrecision, dValue);
-    const double v = r < m_dMin ? m_dMin : r > m_dMax ? m_dMax : r;
-    const bool bExact = v == r;
-    m_dValue = HoldInRange(v);
-    m_strValue = FormatValue(Rounding::None, m_dValue);
+    StoreValue(r, Rounding::None);
     Redraw();
     UpdateTipWnd();
-    return bExact;
+    return m_dValue == r;
 }
 
 bool CTravikCtrl::SetPrecision(int nPrecision) {
-    if (nPrecision > MaxDecimals(std::fmax(std::fabs(m_dMin), std::fabs(m_dMax)))) {
+    double rmin = 0;
+    double rmax = 0;
+    if (!ValidateRange(m_dMin, m_dMax, nPrecision, Rounding::None, rmin, rmax)) {
         return false;
     }
-    if (!SpansOneQuantum(m_dMax - m_dMin, QuantumOf(nPrecision))) {
-        return false;
-    }
-    // Minimum, maximum and value keep their stored values; only their texts follow the new precision.
+    // Minimum, maximum and value keep their stored values; only the value's text follows the new precision.
     m_nPrecision = nPrecision;
     m_strValue = FormatValue(Rounding::ToPrecision, m_dValue);
     m_nState = StateLayout;

@@ -15,8 +15,7 @@ namespace Travik {
 
 namespace {
 
-constexpr wchar_t kValuePrefix[] = L"Val = ";
-constexpr wchar_t kLabelSeparator[] = L", Val = ";
+constexpr wchar_t kCaptionSeparator[] = L", ";
 
 // |x|, or the quantum when |x| is below a hundredth of it: a value too small to count is sized as one quantum.
 double SizingMagnitude(int nPrecision, double dValue) {
@@ -27,7 +26,9 @@ double SizingMagnitude(int nPrecision, double dValue) {
 }
 
 // The integer part of log10(a), truncated toward zero, as a double (a may be huge or tiny).
-double TruncatedLog10(double a) { return std::trunc(std::log10(a)); }
+double TruncatedLog10(double a) {
+    return std::trunc(std::log10(a));
+}
 
 std::wostringstream ClassicStream() {
     std::wostringstream os;
@@ -111,7 +112,7 @@ std::wstring CTravikCtrl::GetLabelText() const {
     if (m_strCaption.empty()) {
         return kValuePrefix + m_strValue;
     }
-    return m_strCaption + kLabelSeparator + m_strValue;
+    return m_strCaption + kCaptionSeparator + kValuePrefix + m_strValue;
 }
 
 }  // namespace Travik

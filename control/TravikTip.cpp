@@ -41,7 +41,7 @@ void CTravikCtrl::UpdateTipWnd() {
     ::GetWindowRect(m_hWnd, &rcCtrl);
     ::GetWindowRect(m_pTipWnd->m_hWnd, &rcTip);
     const float x = static_cast<float>(rcCtrl.left - rcTip.left) + ThumbCenterX();
-    m_pTipWnd->m_strCaption = m_strCaption;
+    m_pTipWnd->SetCaption(m_strCaption);
     m_pTipWnd->ShowValue(FormatValue(Rounding::ToPrecision, m_dValue), x);
 }
 

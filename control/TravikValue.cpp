@@ -43,13 +43,7 @@ CTravikCtrl::CTravikCtrl(int nValueType)
 }
 
 CTravikCtrl::~CTravikCtrl() {
-    if (m_pTipWnd != nullptr) {
-        if (::IsWindow(m_pTipWnd->GetSafeHwnd())) {
-            m_pTipWnd->DestroyWindow();
-        }
-        delete m_pTipWnd;
-        m_pTipWnd = nullptr;
-    }
+    DestroyTipWnd();
 }
 
 double CTravikCtrl::RoundToPrecision(int nPrecision, double dValue) {
@@ -87,19 +81,33 @@ int CTravikCtrl::MaxDecimals(double dMagnitude) const {
     return SaturatingInt(std::fmin(static_cast<double>(nLimit), m_nMaxDigits - dDigits));
 }
 
-bool CTravikCtrl::SetInitVals(double dMin, double dMax, int nPrecision, double dValue) {
+bool CTravikCtrl::ValidateRange(double dMin, double dMax, int nPrecision, Rounding ends, double& rmin,
+                                double& rmax) const {
+    // Every check is a pure test and any failure gives false, so their order decides nothing.
     if (!std::isfinite(dMax - dMin)) {
         return false;
     }
     if (nPrecision > MaxDecimals(std::fmax(std::fabs(dMin), std::fabs(dMax)))) {
         return false;
     }
-    const double rmin = RoundToPrecision(nPrecision, dMin);
-    const double rmax = RoundToPrecision(nPrecision, dMax);
-    if (!(rmax > rmin)) {
+    const bool bRound = ends == Rounding::ToPrecision;
+    const double lo = bRound ? RoundToPrecision(nPrecision, dMin) : dMin;
+    const double hi = bRound ? RoundToPrecision(nPrecision, dMax) : dMax;
+    if (!(hi > lo)) {
         return false;
     }
-    if (!SpansOneQuantum(rmax - rmin, QuantumOf(nPrecision))) {
+    if (!SpansOneQuantum(hi - lo, QuantumOf(nPrecision))) {
+        return false;
+    }
+    rmin = lo;
+    rmax = hi;
+    return true;
+}
+
+bool CTravikCtrl::SetInitVals(double dMin, double dMax, int nPrecision, double dValue) {
+    double rmin = 0;
+    double rmax = 0;
+    if (!ValidateRange(dMin, dMax, nPrecision, Rounding::ToPrecision, rmin, rmax)) {
         return false;
     }
     const double rv = RoundToPrecision(nPrecision, dValue);
@@ -109,13 +117,20 @@ bool CTravikCtrl::SetInitVals(double dMin, double dMax, int nPrecision, double d
     m_dMin = rmin;
     m_dMax = rmax;
     m_nPrecision = nPrecision;
-    m_dValue = rv;
-    m_strValue = FormatValue(Rounding::None, rv);
+    StoreValue(rv, Rounding::None);
     m_nState = StateLayout;
     return true;
 }
 
+void CTravikCtrl::StoreValue(double dValue, Rounding textRounding) {
+    m_dValue = HoldInRange(dValue);
+    m_strValue = FormatValue(textRounding, m_dValue);
+}
+
 double CTravikCtrl::HoldInRange(double dValue) const {
+    if (std::isnan(dValue)) {
+        return m_dValue;  // no comparison holds a NaN inside the range
+    }
     const double v = dValue < m_dMin ? m_dMin : dValue > m_dMax ? m_dMax : dValue;
     const double q = QuantumOf(m_nPrecision);
     const double r = RoundToPrecision(m_nPrecision, v);

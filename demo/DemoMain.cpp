@@ -1,14 +1,37 @@
-// travik-demo: the demonstration dialog in a real window on the X display. It takes no options and reads no
-// files; without a display it says so and points to travik-tour, which runs the same dialog headless.
+// travik-demo: the demonstration dialog in a real window on the X display. It reads no files and takes only
+// --help and --version; without a display it says so and points to travik-tour, which runs the same dialog
+// headless.
 
 #include <cstdio>
+#include <cstring>
 
 #include "Afx.h"
 #include "Backend.h"
 #include "TravikApp.h"
 #include "WindowSystem.h"
 
-int main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: travik-demo [--help | --version]\n"
+    "Shows the Travik demonstration dialog in a window on the X display named by DISPLAY.\n"
+    "travik-tour runs the same dialog without a display and writes screenshots of every step.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("travik-demo %s\n", TRAVIK_VERSION);
+        return 0;
+    }
+    if (argc > 1) {
+        std::fprintf(stderr, "travik-demo: unknown argument '%s'\n%s", argv[1], kUsage);
+        return 2;
+    }
     auto driver = Backend::CreateDriver(Backend::DriverChoice::X11);
     if (!driver) {
         std::fprintf(stderr,

@@ -49,7 +49,7 @@ void AppendChildTexts(HWND parent, std::wstring& line) {
 }  // namespace
 
 std::string ToUtf8(const std::wstring& text) {
-    return Travik::WideToUtf8(text);
+    return Win32::WideToUtf8(text);
 }
 
 TourLog::~TourLog() {

@@ -12,6 +12,7 @@
 //
 // Sections: plain values; events; the driver interface; choosing a driver.
 
+#include "TravikExport.h"
 #include <cairo.h>
 
 #include <cstdint>
@@ -23,19 +24,19 @@
 namespace Backend {
 
 // --- Plain values -----------------------------------------------------------------------------------------------
-struct Point {
+struct TRAVIK_API Point {
     int x = 0;
     int y = 0;
 };
 
-struct Size {
+struct TRAVIK_API Size {
     int width = 0;
     int height = 0;
 };
 
 // A rectangle as origin and size. Screen coordinates unless a comment says otherwise. Sizes are never negative in
 // what a driver is given or reports.
-struct Rect {
+struct TRAVIK_API Rect {
     int x = 0;
     int y = 0;
     int width = 0;
@@ -50,17 +51,26 @@ using SurfaceId = std::uint64_t;
 // (tips, menus).
 enum class SurfaceKind { Managed, Popup };
 
-struct SurfaceDesc {
+// What a popup shows, for a compositor's effects (shadows, fading): a tip, a menu, or something else.
+enum class PopupRole { Other, Tooltip, Menu };
+
+struct TRAVIK_API SurfaceDesc {
     SurfaceKind kind = SurfaceKind::Managed;
     Rect rect;                 // the surface's content area on the screen, without native decorations
     std::wstring_view title;   // plain text, never markup
     SurfaceId owner = 0;       // a managed surface stays above its owner (dialogs over their parent)
     bool acceptsFocus = true;  // false: never activated, never given the keyboard focus
     bool topmost = false;      // kept above every surface that is not topmost
+    // A managed surface: whether the user may resize it (without, its size is fixed at the one asked for),
+    // maximise it and minimise it.
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
+    PopupRole popupRole = PopupRole::Other;  // a popup surface
 };
 
 // How a surface's pixels and its input area are shaped.
-struct ShapeDesc {
+struct TRAVIK_API ShapeDesc {
     // Pixels of this colour (0x00RRGGBB, compared with the backing store's opaque pixels) are fully transparent
     // to the eye and to the pointer. Unset: every pixel shows.
     std::optional<std::uint32_t> colourKey;
@@ -91,7 +101,7 @@ enum class EventType {
 
 enum class PointerButton { None, Left, Right, Middle };
 
-struct Event {
+struct TRAVIK_API Event {
     EventType type = EventType::PointerMoved;
     // The surface the event concerns. For pointer events, the surface the native side saw the pointer over, or 0
     // when the driver leaves finding the top-level to the window system (headless always does).
@@ -110,7 +120,7 @@ struct Event {
 
 // Where a driver delivers events. Implemented by the window system, which only records them while the driver
 // delivers: it never calls the driver back from onEvent.
-class EventSink {
+class TRAVIK_API EventSink {
 public:
     virtual void onEvent(const Event& event) = 0;
 
@@ -127,7 +137,7 @@ enum class WaitResult {
 };
 
 // --- The driver interface ---------------------------------------------------------------------------------------
-class Driver {
+class TRAVIK_API Driver {
 public:
     virtual ~Driver() = default;
 
@@ -190,8 +200,7 @@ public:
     // Whether the key (a virtual-key code, mouse buttons included) is down now as the native side knows it, also
     // when it was pressed or released while no surface of this program had the keyboard focus. Unset: the driver
     // cannot tell, and the window system answers from the key events it was given.
-    virtual std::optional<bool> asyncKeyDown(int virtualKey) const
-    {
+    virtual std::optional<bool> asyncKeyDown(int virtualKey) const {
         static_cast<void>(virtualKey);
         return std::nullopt;
     }
@@ -206,10 +215,10 @@ enum class DriverChoice {
 
 // A new driver of the kind asked for, or nullptr when that kind cannot start (DriverChoice::X11 without a display).
 // Automatic never fails: it falls back to a headless driver with the default screen.
-std::unique_ptr<Driver> CreateDriver(DriverChoice choice = DriverChoice::Automatic);
+TRAVIK_API std::unique_ptr<Driver> CreateDriver(DriverChoice choice = DriverChoice::Automatic);
 
 // The x11 driver on the named display (nullptr: DISPLAY), or nullptr when the display does not open. Defined by
 // the x11 driver's sources.
-std::unique_ptr<Driver> CreateX11Driver(const char* displayName);
+TRAVIK_API std::unique_ptr<Driver> CreateX11Driver(const char* displayName);
 
 }  // namespace Backend

@@ -22,13 +22,6 @@ bool displayNamed() {
 
 }  // namespace
 
-#ifndef TRAVIK_HAVE_X11_DRIVER
-// Built without the x11 driver: no display ever opens.
-std::unique_ptr<Driver> CreateX11Driver(const char*) {
-    return nullptr;
-}
-#endif
-
 std::unique_ptr<Driver> CreateDriver(DriverChoice choice) {
     switch (choice) {
         case DriverChoice::Headless:

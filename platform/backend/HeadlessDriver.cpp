@@ -70,7 +70,7 @@ HeadlessDriver::HeadlessDriver(const HeadlessOptions& options) : options_(option
     options_.screen.width = std::max(1, options_.screen.width);
     options_.screen.height = std::max(1, options_.screen.height);
     if (options_.dpi <= 0)
-        options_.dpi = 96;
+        options_.dpi = USER_DEFAULT_SCREEN_DPI;
     pointer_ = {options_.screen.width / 2, options_.screen.height / 2};
 }
 

@@ -13,7 +13,9 @@
 //
 // Sections: options; construction; input; time and script; the screen; what the window system asked for.
 
+#include "TravikExport.h"
 #include "Backend.h"
+#include "WinConstants.h"
 
 #include <cairo.h>
 
@@ -27,22 +29,22 @@
 namespace Backend {
 
 // --- Options ----------------------------------------------------------------------------------------------------
-struct HeadlessOptions {
+struct TRAVIK_API HeadlessOptions {
     Size screen{1920, 1080};
     std::optional<Rect> workArea;  // unset: the whole screen
-    int dpi = 96;
+    int dpi = USER_DEFAULT_SCREEN_DPI;
 };
 
 // The colour of the screen where no surface shows, 0xAARRGGBB.
 inline constexpr std::uint32_t kDesktopColour = 0xFF204060;
 
 // A cairo surface reference that is released when it goes out of scope.
-struct SurfaceRelease {
+struct TRAVIK_API SurfaceRelease {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
-class HeadlessDriver final : public Driver {
+class TRAVIK_API HeadlessDriver final : public Driver {
 public:
     // --- Construction -------------------------------------------------------------------------------------------
     explicit HeadlessDriver(const HeadlessOptions& options = {});

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace Travik {
+namespace Win32 {
 
 // Appends one code point; NUL, surrogates and values past U+10FFFF become U+FFFD, so the result is always valid
 // UTF-8 of the same number of code points and never ends early.
@@ -38,4 +38,4 @@ inline std::string WideToUtf8(std::wstring_view text) {
     return out;
 }
 
-}  // namespace Travik
+}  // namespace Win32

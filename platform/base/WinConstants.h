@@ -375,6 +375,9 @@ constexpr UINT MB_ICONMASK = 0x000000F0;
 constexpr UINT MB_TYPEMASK = 0x0000000F;
 
 // --- System information -----------------------------------------------------------------------------------------
+// The resolution that sizes in device-independent pixels are given for, and the one used when none is known.
+constexpr int USER_DEFAULT_SCREEN_DPI = 96;
+
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 
 constexpr int SM_CXSCREEN = 0;
@@ -414,6 +417,8 @@ constexpr UINT TPM_LEFTALIGN = 0x0000;
 constexpr UINT TPM_CENTERALIGN = 0x0004;
 constexpr UINT TPM_RIGHTALIGN = 0x0008;
 constexpr UINT TPM_TOPALIGN = 0x0000;
+constexpr UINT TPM_VCENTERALIGN = 0x0010;
+constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
 
@@ -433,7 +438,11 @@ constexpr UINT IMAGE_CURSOR = 2;
 constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 constexpr UINT LR_DEFAULTSIZE = 0x0040;
 constexpr UINT LR_SHARED = 0x8000;
-inline LPCWSTR IDC_ARROW_NAME() { return MAKEINTRESOURCEW(32512); }
+inline LPCWSTR IDC_ARROW_NAME() {
+    return MAKEINTRESOURCEW(32512);
+}
 #define IDC_ARROW IDC_ARROW_NAME()
-inline LPCWSTR IDI_APPLICATION_NAME() { return MAKEINTRESOURCEW(32512); }
+inline LPCWSTR IDI_APPLICATION_NAME() {
+    return MAKEINTRESOURCEW(32512);
+}
 #define IDI_APPLICATION IDI_APPLICATION_NAME()

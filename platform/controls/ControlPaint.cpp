@@ -13,7 +13,7 @@ PaintSession::PaintSession(HWND hwnd) : hwnd_(hwnd) {
     client_ = ToRect(rc);
     graphics_.emplace(dc_);
     float dpi = graphics_->GetDpiY();
-    dpi_ = dpi > 0 ? dpi : 96.0f;
+    dpi_ = dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
     metrics_ = Metrics(dpi_);
 }
 
@@ -28,11 +28,11 @@ MeasureContext::MeasureContext()
 float ScreenDpi() {
     HDC dc = GetDC(nullptr);
     if (dc == nullptr) {
-        return 96.0f;
+        return USER_DEFAULT_SCREEN_DPI;
     }
     int dpi = GetDeviceCaps(dc, LOGPIXELSY);
     ReleaseDC(nullptr, dc);
-    return dpi > 0 ? static_cast<float>(dpi) : 96.0f;
+    return dpi > 0 ? static_cast<float>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 
 float WindowDpi(HWND) {

@@ -34,8 +34,8 @@ private:
     HDC dc_ = nullptr;
     std::optional<Gdiplus::Graphics> graphics_;
     Gdiplus::Rect client_;
-    float dpi_ = 96.0f;
-    Metrics metrics_{96.0f};
+    float dpi_ = USER_DEFAULT_SCREEN_DPI;
+    Metrics metrics_{USER_DEFAULT_SCREEN_DPI};
 };
 
 // A Graphics on a small private bitmap, for measuring texts when no paint is running.

@@ -18,7 +18,7 @@ int Metrics::ImageScale() const {
 }
 
 Gdiplus::Font UiFont(float dpi, INT style, float scale) {
-    float pixels = kUiFontPoints * (dpi > 0 ? dpi : 96.0f) / 72.0f * (scale > 0 ? scale : 1.0f);
+    float pixels = kUiFontPoints * (dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI) / 72.0f * (scale > 0 ? scale : 1.0f);
     return Gdiplus::Font(kUiFontFace, pixels, style, Gdiplus::UnitPixel);
 }
 

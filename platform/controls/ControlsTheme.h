@@ -6,6 +6,7 @@
 // focus and the default button.
 
 #include "Gdiplus.h"
+#include "WinConstants.h"
 #include "WinTypes.h"
 
 namespace travik::controls {
@@ -40,7 +41,7 @@ inline constexpr float kUiFontPoints = 8.0f;
 // Sizes in device-independent pixels (1/96 inch) turned into device pixels at a resolution.
 class Metrics {
 public:
-    explicit Metrics(float dpi) : scale_(dpi > 0 ? dpi / 96.0f : 1.0f) {}
+    explicit Metrics(float dpi) : scale_(dpi > 0 ? dpi / USER_DEFAULT_SCREEN_DPI : 1.0f) {}
     float Scale() const { return scale_; }
     // A length of dip device-independent pixels, at least one device pixel when dip is not 0.
     int Px(int dip) const;

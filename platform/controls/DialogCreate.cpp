@@ -41,8 +41,7 @@ void KeepInside(RECT& rc, const RECT& area) {
 // The window rectangle: the client area at the template's position, the frame added around it. Top-level dialogs
 // are placed relative to their owner's client area (or the work area) and kept on screen; DS_CENTER centres them.
 RECT PlaceDialog(const DialogTemplate& dialog, const BaseUnits& units, DWORD style, DWORD exStyle, HWND parent) {
-    RECT rc{DluToPixelsX(units, dialog.x), DluToPixelsY(units, dialog.y), DluToPixelsX(units, dialog.x + dialog.cx),
-            DluToPixelsY(units, dialog.y + dialog.cy)};
+    RECT rc = DluBoxToPixels(units, dialog.x, dialog.y, dialog.cx, dialog.cy);
     AdjustWindowRectEx(&rc, style, FALSE, exStyle);
     if ((style & WS_CHILD) != 0) {
         return rc;
@@ -72,7 +71,7 @@ RECT PlaceDialog(const DialogTemplate& dialog, const BaseUnits& units, DWORD sty
 
 bool CreateItems(HWND dialog, HINSTANCE instance, const DialogTemplate& dialogTemplate, DialogState& state) {
     for (const DialogItemTemplate& item : dialogTemplate.items) {
-        RECT rc = DluRectToPixels(state.units, {item.x, item.y, item.x + item.cx, item.y + item.cy});
+        RECT rc = DluBoxToPixels(state.units, item.x, item.y, item.cx, item.cy);
         std::wstring className(item.className);
         std::wstring text(item.text);
         HWND control =
@@ -88,22 +87,6 @@ bool CreateItems(HWND dialog, HINSTANCE instance, const DialogTemplate& dialogTe
         }
     }
     return true;
-}
-
-// FIXME: the window system clips every child by all the siblings above it, WS_EX_TRANSPARENT ones included, so a
-// group box made before the controls it frames would hide them. Group boxes go to the bottom of the z-order (they
-// take no focus, so the tab order of the other controls stays the template's).
-void LowerGroupBoxes(HWND dialog) {
-    std::vector<HWND> boxes;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        DWORD style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
-        if (IsWindowOfClass(child, kButtonClass) && (style & BS_TYPEMASK) == BS_GROUPBOX) {
-            boxes.push_back(child);
-        }
-    }
-    for (HWND box : boxes) {
-        SetWindowPos(box, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-    }
 }
 
 // Creates the dialog and its controls and sends WM_INITDIALOG. The dialog stays hidden; null on failure.
@@ -138,7 +121,6 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate* dialogTe
         DestroyWindow(dialog);
         return nullptr;
     }
-    LowerGroupBoxes(dialog);
     state->proc = proc;
     HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
     LRESULT focusDefault = SendMessageW(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), init);

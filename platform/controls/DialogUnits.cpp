@@ -23,7 +23,7 @@ int MulDivRound(int value, int numerator, int denominator) {
 
 BaseUnits MeasureBaseUnits(std::wstring_view face, int pointSize, float dpi) {
     if (dpi <= 0) {
-        dpi = 96.0f;
+        dpi = USER_DEFAULT_SCREEN_DPI;
     }
     if (pointSize <= 0) {
         pointSize = static_cast<int>(kUiFontPoints);
@@ -64,6 +64,12 @@ int DluToPixelsY(const BaseUnits& units, int dlu) {
 RECT DluRectToPixels(const BaseUnits& units, const RECT& dlu) {
     return {DluToPixelsX(units, dlu.left), DluToPixelsY(units, dlu.top), DluToPixelsX(units, dlu.right),
             DluToPixelsY(units, dlu.bottom)};
+}
+
+RECT DluBoxToPixels(const BaseUnits& units, int x, int y, int cx, int cy) {
+    int left = DluToPixelsX(units, x);
+    int top = DluToPixelsY(units, y);
+    return {left, top, left + DluToPixelsX(units, cx), top + DluToPixelsY(units, cy)};
 }
 
 }  // namespace travik::controls

@@ -19,6 +19,10 @@ BaseUnits MeasureBaseUnits(std::wstring_view face, int pointSize, float dpi);
 // Dialog units to pixels, rounded to the nearest pixel.
 int DluToPixelsX(const BaseUnits& units, int dlu);
 int DluToPixelsY(const BaseUnits& units, int dlu);
+// A rectangle of dialog-unit coordinates (MapDialogRect): each edge converted.
 RECT DluRectToPixels(const BaseUnits& units, const RECT& dlu);
+// A template's place and size: x, y, width and height each converted, so that a control's size depends on its
+// size in dialog units alone, never on where it stands.
+RECT DluBoxToPixels(const BaseUnits& units, int x, int y, int cx, int cy);
 
 }  // namespace travik::controls

@@ -24,16 +24,17 @@ namespace travik::controls {
 
 namespace {
 
-constexpr UINT kVerticalCenterAlign = 0x0010;  // TPM_VCENTERALIGN
-constexpr UINT kBottomAlign = 0x0020;          // TPM_BOTTOMALIGN
-
 // --- The menu window's record -----------------------------------------------------------------------------------
 
 struct PopupMenuState {
     static constexpr const wchar_t* kPropertyName = L"travik.popupmenu";
     MenuLayout layout;
-    float dpi = 96.0f;
+    float dpi = USER_DEFAULT_SCREEN_DPI;
     int hot = -1;
+    // The click that opened the menu may still be held: its release chooses nothing unless the pointer moved
+    // after the menu opened.
+    bool openingPressHeld = false;
+    POINT openedAt{};
     bool done = false;
     UINT chosen = 0;
 };
@@ -41,6 +42,8 @@ struct PopupMenuState {
 struct PopupMenuParams {
     MenuLayout layout;
     float dpi;
+    bool openingPressHeld;
+    POINT openedAt;
 };
 
 // --- Painting ---------------------------------------------------------------------------------------------------
@@ -185,6 +188,11 @@ LRESULT HandleMenuMessage(HWND hwnd, PopupMenuState& state, UINT message, WPARAM
             return MA_NOACTIVATE;
         case WM_MOUSEMOVE: {
             POINT point = PointOf(lParam);
+            POINT screen = point;
+            ClientToScreen(hwnd, &screen);
+            if (screen.x != state.openedAt.x || screen.y != state.openedAt.y) {
+                state.openingPressHeld = false;
+            }
             SetHot(hwnd, state, InsideMenu(hwnd, point) ? EntryAt(state.layout, point) : -1);
             return 0;
         }
@@ -200,6 +208,10 @@ LRESULT HandleMenuMessage(HWND hwnd, PopupMenuState& state, UINT message, WPARAM
         case WM_LBUTTONUP:
         case WM_RBUTTONUP: {
             POINT point = PointOf(lParam);
+            if (state.openingPressHeld) {
+                state.openingPressHeld = false;  // the end of the click that opened the menu
+                return 0;
+            }
             if (InsideMenu(hwnd, point)) {
                 ChooseEntry(state, EntryAt(state.layout, point));
             }
@@ -249,29 +261,6 @@ bool FilterMenuMessage(HWND menuWindow, PopupMenuState& state, MSG& msg) {
     return false;
 }
 
-RECT PlaceMenu(const MenuLayout& layout, UINT flags, int x, int y) {
-    int width = layout.size.cx;
-    int height = layout.size.cy;
-    if ((flags & TPM_CENTERALIGN) != 0) {
-        x -= width / 2;
-    } else if ((flags & TPM_RIGHTALIGN) != 0) {
-        x -= width;
-    }
-    if ((flags & kVerticalCenterAlign) != 0) {
-        y -= height / 2;
-    } else if ((flags & kBottomAlign) != 0) {
-        y -= height;
-    }
-    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (y + height > work.bottom && y - height >= work.top) {
-        y -= height;  // no room below the point: open upwards
-    }
-    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
-    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
-    return {x, y, x + width, y + height};
-}
-
 }  // namespace
 
 LRESULT PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -282,6 +271,8 @@ LRESULT PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             const auto* params = static_cast<const PopupMenuParams*>(create->lpCreateParams);
             state->layout = params->layout;
             state->dpi = params->dpi;
+            state->openingPressHeld = params->openingPressHeld;
+            state->openedAt = params->openedAt;
         }
         if (AttachState(hwnd, std::move(state)) == nullptr) {
             return FALSE;
@@ -301,7 +292,7 @@ LRESULT PopupMenuProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace travik::controls
 
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND owner, const RECT* /*ignored*/) {
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TPMPARAMS* params) {
     using namespace travik::controls;
     if (!IsMenu(menu) || (owner != nullptr && !IsWindow(owner))) {
         return FALSE;
@@ -311,16 +302,21 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
         SendMessageW(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     }
     float dpi = ScreenDpi();
-    PopupMenuParams params{LayoutMenu(menu, dpi), dpi};
-    if (params.layout.entries.empty()) {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    bool pressHeld = (GetKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetKeyState(VK_RBUTTON) & 0x8000) != 0;
+    PopupMenuParams create{LayoutMenu(menu, dpi), dpi, pressHeld, cursor};
+    if (create.layout.entries.empty()) {
         return FALSE;
     }
-    RECT rc = PlaceMenu(params.layout, flags, x, y);
+    RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT rc = PlaceMenu(create.layout.size, flags, {x, y}, params != nullptr ? &params->rcExclude : nullptr, work);
     // A popup is owned by a top-level window; the owner given (a button, say) still gets the notifications.
     HWND topLevel = owner != nullptr ? GetAncestor(owner, GA_ROOT) : nullptr;
     HWND window =
         CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kPopupMenuClass, L"", WS_POPUP, rc.left,
-                        rc.top, rc.right - rc.left, rc.bottom - rc.top, topLevel, nullptr, nullptr, &params);
+                        rc.top, rc.right - rc.left, rc.bottom - rc.top, topLevel, nullptr, nullptr, &create);
     PopupMenuState* state = window != nullptr ? StateOf<PopupMenuState>(window) : nullptr;
     if (state == nullptr) {
         if (window != nullptr) {
@@ -348,4 +344,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND
         PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
     }
     return chosen != 0 ? TRUE : FALSE;
+}
+
+BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int /*reserved*/, HWND owner, const RECT* /*ignored*/) {
+    return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);
 }

@@ -133,4 +133,31 @@ std::vector<int> EntriesForKey(const MenuLayout& layout, wchar_t key) {
     return marked.empty() ? initials : marked;
 }
 
+RECT PlaceMenu(SIZE size, UINT flags, POINT at, const RECT* exclude, const RECT& work) {
+    int width = size.cx;
+    int height = size.cy;
+    int x = at.x;
+    int y = at.y;
+    if ((flags & TPM_CENTERALIGN) != 0) {
+        x -= width / 2;
+    } else if ((flags & TPM_RIGHTALIGN) != 0) {
+        x -= width;
+    }
+    if ((flags & TPM_VCENTERALIGN) != 0) {
+        y -= height / 2;
+    } else if ((flags & TPM_BOTTOMALIGN) != 0) {
+        y -= height;
+    }
+    if (y + height > work.bottom) {
+        // No room below: open upward, above what opened the menu.
+        int bottom = exclude != nullptr ? std::min(static_cast<int>(exclude->top), y) : y;
+        if (bottom - height >= work.top) {
+            y = bottom - height;
+        }
+    }
+    x = std::max(static_cast<int>(work.left), std::min(x, static_cast<int>(work.right) - width));
+    y = std::max(static_cast<int>(work.top), std::min(y, static_cast<int>(work.bottom) - height));
+    return {x, y, x + width, y + height};
+}
+
 }  // namespace travik::controls

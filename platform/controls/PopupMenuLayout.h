@@ -29,6 +29,11 @@ struct MenuLayout {
 // Reads the menu's items and lays them out at a resolution.
 MenuLayout LayoutMenu(HMENU menu, float dpi);
 
+// Where a menu of the size opens for a screen point and TPM_ alignment flags, inside the work area. With no room
+// below it opens upward: ending at the point, or with an exclusion rectangle (the button that opened it) at
+// that rectangle's top, so that it never covers what it was opened from.
+RECT PlaceMenu(SIZE size, UINT flags, POINT at, const RECT* exclude, const RECT& work);
+
 // The entry under a client point, or -1.
 int EntryAt(const MenuLayout& layout, POINT point);
 // Whether the entry can be chosen (a command that is not greyed).

@@ -1,6 +1,7 @@
 // Image and Bitmap: pixels in an ARGB32 Cairo image surface, pixel access, locking, PNG input and output.
 
 #include "Bitmap.h"
+#include "WinConstants.h"
 
 #include "internal/Context.h"
 #include "internal/DrawnArea.h"
@@ -15,6 +16,13 @@
 
 namespace Gdiplus {
 namespace {
+
+detail::ScreenDpiSource screenDpiSource = nullptr;
+
+float ScreenDpi() {
+    float dpi = screenDpiSource != nullptr ? screenDpiSource() : 96.0f;
+    return dpi > 0.0f && dpi < 10000.0f ? dpi : 96.0f;
+}
 
 // Bitmaps larger than this many pixels (512 MiB of memory) are refused rather than risked.
 constexpr long long kMaxPixels = 1LL << 27;
@@ -72,6 +80,10 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 
 }  // namespace
 
+void detail::SetScreenDpiSource(ScreenDpiSource source) {
+    screenDpiSource = source;
+}
+
 // --- Image ------------------------------------------------------------------------------------------------------
 Image::Image() = default;
 Image::~Image() = default;
@@ -98,10 +110,10 @@ PixelFormat Image::GetPixelFormat() const {
     return store_ ? PixelFormat32bppARGB : 0;
 }
 REAL Image::GetHorizontalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiX : USER_DEFAULT_SCREEN_DPI;
 }
 REAL Image::GetVerticalResolution() const {
-    return 96.0f;
+    return store_ ? store_->dpiY : USER_DEFAULT_SCREEN_DPI;
 }
 
 Status Image::GetLastStatus() const {
@@ -127,6 +139,7 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
         return;
     }
+    store_->dpiX = store_->dpiY = ScreenDpi();
     // A new image is transparent: the first shapes drawn on it are copied rather than blended.
     detail::MarkUntouched(store_->surface, true);
 }

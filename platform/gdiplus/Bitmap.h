@@ -1,9 +1,12 @@
 #pragma once
 // A bitmap of 32-bit ARGB pixels held in memory.
 //
-// A new bitmap is fully transparent. Zero or negative sizes (or sizes too large to allocate) give an invalid
-// bitmap: every call on it returns a failure status and does nothing, and a Graphics made on it draws nothing.
+// A new bitmap is fully transparent and has the screen's resolution, so that text measured on a window's
+// graphics and drawn on the bitmap's has one size; a bitmap read from a file has 96 dots per inch. Zero or negative
+// sizes (or sizes too large to allocate) give an invalid bitmap: every call on it returns a failure status and does
+// nothing, and a Graphics made on it draws nothing.
 
+#include "TravikExport.h"
 #include "GdiplusTypes.h"
 #include "Image.h"
 
@@ -12,7 +15,7 @@
 
 namespace Gdiplus {
 
-class Bitmap : public Image {
+class TRAVIK_API Bitmap : public Image {
 public:
     Bitmap(INT width, INT height, PixelFormat format = PixelFormat32bppARGB);
     ~Bitmap() override;
@@ -42,3 +45,12 @@ private:
 };
 
 }  // namespace Gdiplus
+
+namespace Gdiplus::detail {
+
+// Where new bitmaps learn the screen's resolution: the window system names a function while it runs, and
+// nullptr when it ends (then new bitmaps have 96 dots per inch).
+using ScreenDpiSource = float (*)();
+void SetScreenDpiSource(ScreenDpiSource source);
+
+}  // namespace Gdiplus::detail

@@ -7,6 +7,8 @@
 
 #include "GraphicsPath.h"
 
+#include "internal/Numeric.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,21 +16,8 @@
 namespace Gdiplus {
 namespace {
 
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
-}
-
-RectF ToF(const Rect& r) {
-    return RectF(REAL(r.X), REAL(r.Y), REAL(r.Width), REAL(r.Height));
-}
-
-std::vector<PointF> ToF(const Point* points, INT count) {
-    std::vector<PointF> out;
-    for (INT i = 0; points != nullptr && i < count; ++i) {
-        out.emplace_back(REAL(points[i].X), REAL(points[i].Y));
-    }
-    return out;
-}
+using detail::Finite;
+using detail::ToF;
 
 // Straight-alpha interpolation of two colours, t from 0 (a) to 1 (b).
 ARGB Mix(ARGB a, ARGB b, REAL t) {

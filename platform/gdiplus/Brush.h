@@ -2,6 +2,7 @@
 // Brushes: the base class, a solid colour, a linear gradient over a rectangle, and a path gradient that runs from
 // a centre colour to colours at a path's points.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
@@ -11,7 +12,7 @@ namespace Gdiplus {
 
 class GraphicsPath;
 
-class Brush : public GdiplusBase {
+class TRAVIK_API Brush : public GdiplusBase {
 public:
     virtual ~Brush();
     Brush& operator=(const Brush&) = delete;
@@ -33,7 +34,7 @@ private:
     mutable Status lastStatus_ = Ok;
 };
 
-class SolidBrush : public Brush {
+class TRAVIK_API SolidBrush : public Brush {
 public:
     explicit SolidBrush(const Color& color);
     SolidBrush(const SolidBrush&) = default;
@@ -50,7 +51,7 @@ private:
 // A gradient along a direction. Made from a rectangle and an angle (degrees, clockwise from +x), the first colour
 // lies on the line through the rectangle's corner that comes first along the direction and the second on the line
 // through the opposite corner; outside that band the gradient repeats by the wrap mode (tile by default).
-class LinearGradientBrush : public Brush {
+class TRAVIK_API LinearGradientBrush : public Brush {
 public:
     LinearGradientBrush(const PointF& point1, const PointF& point2, const Color& color1, const Color& color2);
     LinearGradientBrush(const Point& point1, const Point& point2, const Color& color1, const Color& color2);
@@ -114,7 +115,7 @@ private:
 // A gradient from a centre colour to colours at the points of a path, drawn as a fan of triangles from the centre
 // to each pair of consecutive points with the colours interpolated across each triangle. The surround colours go
 // to the path's points from its first point on; the last one given goes to every further point.
-class PathGradientBrush : public Brush {
+class TRAVIK_API PathGradientBrush : public Brush {
 public:
     explicit PathGradientBrush(const GraphicsPath* path);
     PathGradientBrush(const PointF* points, INT count, WrapMode wrapMode = WrapModeClamp);

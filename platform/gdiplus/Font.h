@@ -7,6 +7,7 @@
 // invalid (FontFamilyNotFound); a Font made from such a name uses the generic sans-serif family instead.
 // Resolutions are cached in the layer's context, so making a Font for every text stays cheap.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
@@ -23,7 +24,7 @@ struct FamilyRecord;
 class Context;
 }  // namespace detail
 
-class FontFamily : public GdiplusBase {
+class TRAVIK_API FontFamily : public GdiplusBase {
 public:
     FontFamily();  // invalid until assigned
     explicit FontFamily(const WCHAR* name, const FontCollection* fontCollection = nullptr);
@@ -62,7 +63,7 @@ private:
     mutable Status lastStatus_ = Ok;
 };
 
-class Font : public GdiplusBase {
+class TRAVIK_API Font : public GdiplusBase {
 public:
     // A name that does not resolve gives a font of the generic sans-serif family. A negative, zero or non-finite
     // size gives an invalid font (InvalidParameter).

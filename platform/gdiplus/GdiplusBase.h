@@ -1,11 +1,12 @@
 #pragma once
 // The common base of every drawing object: it keeps the count of live objects that GdiplusShutdown reports.
 
+#include "TravikExport.h"
 #include <cstddef>
 
 namespace Gdiplus {
 
-class GdiplusBase {
+class TRAVIK_API GdiplusBase {
 public:
     GdiplusBase(const GdiplusBase&);
     GdiplusBase& operator=(const GdiplusBase&) { return *this; }
@@ -17,6 +18,6 @@ protected:
 
 // The number of drawing objects (graphics, images, paths, pens, brushes, font families, fonts, string formats)
 // alive now. The generic families and formats that the layer itself keeps are not counted.
-std::size_t DebugLiveObjectCount();
+TRAVIK_API std::size_t DebugLiveObjectCount();
 
 }  // namespace Gdiplus

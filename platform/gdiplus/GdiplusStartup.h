@@ -8,6 +8,7 @@
 // Objects made while the layer is not started behave as if it were: the context is made ready on first use, so a
 // missing startup never crashes and never changes a result.
 
+#include "TravikExport.h"
 #include "GdiplusTypes.h"
 
 namespace Gdiplus {
@@ -16,7 +17,7 @@ using DebugEventProc = void (*)(int level, char* message);
 using NotificationHookProc = Status (*)(ULONG_PTR* token);
 using NotificationUnhookProc = void (*)(ULONG_PTR token);
 
-struct GdiplusStartupInput {
+struct TRAVIK_API GdiplusStartupInput {
     UINT32 GdiplusVersion = 1;  // only version 1 is supported
     DebugEventProc DebugEventCallback = nullptr;
     BOOL SuppressBackgroundThread = FALSE;
@@ -29,16 +30,16 @@ struct GdiplusStartupInput {
           SuppressExternalCodecs(suppressExternalCodecs) {}
 };
 
-struct GdiplusStartupOutput {
+struct TRAVIK_API GdiplusStartupOutput {
     NotificationHookProc NotificationHook = nullptr;
     NotificationUnhookProc NotificationUnhook = nullptr;
 };
 
 // Returns Ok and a non-zero token; InvalidParameter without a token or input, UnsupportedGdiplusVersion for any
 // version other than 1. The output may be null.
-Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
+TRAVIK_API Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
 
 // Ends the startup that returned the token; unknown tokens are ignored.
-void GdiplusShutdown(ULONG_PTR token);
+TRAVIK_API void GdiplusShutdown(ULONG_PTR token);
 
 }  // namespace Gdiplus

@@ -5,6 +5,7 @@
 // Sections: scalars and status; geometry (Point, PointF, Size, SizeF, Rect, RectF); colours; enumerations;
 // pixel formats and locked bitmap data.
 
+#include "TravikExport.h"
 #include "WinTypes.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ enum Status {
 };
 
 // --- Geometry ---------------------------------------------------------------------------------------------------
-struct SizeF {
+struct TRAVIK_API SizeF {
     REAL Width = 0;
     REAL Height = 0;
     SizeF() = default;
@@ -60,7 +61,7 @@ struct SizeF {
     BOOL Empty() const { return Width == 0 && Height == 0; }
 };
 
-struct Size {
+struct TRAVIK_API Size {
     INT Width = 0;
     INT Height = 0;
     Size() = default;
@@ -71,7 +72,7 @@ struct Size {
     BOOL Empty() const { return Width == 0 && Height == 0; }
 };
 
-struct PointF {
+struct TRAVIK_API PointF {
     REAL X = 0;
     REAL Y = 0;
     PointF() = default;
@@ -82,7 +83,7 @@ struct PointF {
     BOOL Equals(const PointF& o) const { return X == o.X && Y == o.Y; }
 };
 
-struct Point {
+struct TRAVIK_API Point {
     INT X = 0;
     INT Y = 0;
     Point() = default;
@@ -169,18 +170,18 @@ public:
     }
 };
 
-class RectF : public BasicRect<REAL, PointF, SizeF, RectF> {
+class TRAVIK_API RectF : public BasicRect<REAL, PointF, SizeF, RectF> {
 public:
     using BasicRect::BasicRect;
 };
 
-class Rect : public BasicRect<INT, Point, Size, Rect> {
+class TRAVIK_API Rect : public BasicRect<INT, Point, Size, Rect> {
 public:
     using BasicRect::BasicRect;
 };
 
 // --- Colours ----------------------------------------------------------------------------------------------------
-class Color {
+class TRAVIK_API Color {
 public:
     enum : ARGB {
         AlphaShift = 24,
@@ -420,7 +421,7 @@ enum ImageLockMode {
     ImageLockModeUserInputBuf = 0x0004,
 };
 
-struct BitmapData {
+struct TRAVIK_API BitmapData {
     UINT Width = 0;
     UINT Height = 0;
     INT Stride = 0;

@@ -3,6 +3,7 @@
 #include "Graphics.h"
 
 #include "DeviceContext.h"
+#include "internal/Numeric.h"
 #include "internal/CairoPath.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
@@ -13,12 +14,10 @@
 namespace Gdiplus {
 namespace {
 
-REAL SaneDpi(float dpi) {
-    return (std::isfinite(dpi) && dpi > 0) ? dpi : 96.0f;
-}
+using detail::Finite;
 
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
+REAL SaneDpi(float dpi) {
+    return (std::isfinite(dpi) && dpi > 0) ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
 }  // namespace
@@ -41,7 +40,10 @@ Graphics::Graphics(Image* image) {
     if (!state_->Ok()) {
         state_.reset();
         constructStatus_ = lastStatus_ = OutOfMemory;
+        return;
     }
+    state_->dpiX = SaneDpi(image->Store()->dpiX);
+    state_->dpiY = SaneDpi(image->Store()->dpiY);
 }
 
 void Graphics::initFromContext(HDC hdc) {
@@ -173,10 +175,10 @@ PixelOffsetMode Graphics::GetPixelOffsetMode() const {
 }
 
 REAL Graphics::GetDpiX() const {
-    return state_ ? state_->dpiX : 96.0f;
+    return state_ ? state_->dpiX : USER_DEFAULT_SCREEN_DPI;
 }
 REAL Graphics::GetDpiY() const {
-    return state_ ? state_->dpiY : 96.0f;
+    return state_ ? state_->dpiY : USER_DEFAULT_SCREEN_DPI;
 }
 
 // --- Clip -------------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 //
 // Sections: construction; state (status, quality, resolution, clip, transform); shapes; paths; images; text.
 
+#include "TravikExport.h"
 #include "Brush.h"
 #include "Font.h"
 #include "GdiplusBase.h"
@@ -28,7 +29,7 @@ namespace detail {
 struct GraphicsState;
 }
 
-class Graphics : public GdiplusBase {
+class TRAVIK_API Graphics : public GdiplusBase {
 public:
     // The tag of the constructor that takes over a device context: the destructor hands the context to its
     // release hook (HDC__::release) when it has one.

@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include "internal/Numeric.h"
 #include "internal/CairoPath.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
@@ -14,26 +15,11 @@
 namespace Gdiplus {
 namespace {
 
+using detail::Finite;
+using detail::FinitePoints;
+using detail::ToF;
+
 using Grid = detail::GraphicsState::Grid;
-
-bool Finite(REAL v) {
-    return std::isfinite(v);
-}
-bool Finite(REAL a, REAL b, REAL c, REAL d) {
-    return Finite(a) && Finite(b) && Finite(c) && Finite(d);
-}
-
-bool FinitePoints(const PointF* points, INT count) {
-    return std::all_of(points, points + count, [](const PointF& p) { return Finite(p.X) && Finite(p.Y); });
-}
-
-std::vector<PointF> ToF(const Point* points, INT count) {
-    std::vector<PointF> out(size_t(std::max(count, 0)));
-    for (INT i = 0; i < count; ++i) {
-        out[size_t(i)] = PointF(REAL(points[i].X), REAL(points[i].Y));
-    }
-    return out;
-}
 
 cairo_fill_rule_t RuleOf(FillMode mode) {
     return mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD;

@@ -2,6 +2,7 @@
 
 #include "GraphicsPath.h"
 
+#include "internal/Numeric.h"
 #include "internal/CairoPath.h"
 
 #include <cairo.h>
@@ -13,16 +14,8 @@
 namespace Gdiplus {
 namespace {
 
-bool Finite(REAL v) {
-    return std::isfinite(v);
-}
-bool Finite(const PointF& p) {
-    return Finite(p.X) && Finite(p.Y);
-}
-
-PointF ToF(const Point& p) {
-    return PointF(REAL(p.X), REAL(p.Y));
-}
+using detail::Finite;
+using detail::ToF;
 
 constexpr double kDegrees = std::numbers::pi / 180.0;
 
@@ -159,7 +152,7 @@ Status GraphicsPath::AddLines(const Point* points, INT count) {
         return setStatus(InvalidParameter);
     }
     std::vector<PointF> converted(static_cast<size_t>(count));
-    std::transform(points, points + count, converted.begin(), ToF);
+    std::transform(points, points + count, converted.begin(), [](const Point& p) { return ToF(p); });
     return AddLines(converted.data(), count);
 }
 
@@ -265,7 +258,7 @@ Status GraphicsPath::AddPolygon(const Point* points, INT count) {
         return setStatus(InvalidParameter);
     }
     std::vector<PointF> converted(count);
-    std::transform(points, points + count, converted.begin(), ToF);
+    std::transform(points, points + count, converted.begin(), [](const Point& p) { return ToF(p); });
     return AddPolygon(converted.data(), count);
 }
 

@@ -6,6 +6,7 @@
 // a line from its last point; AddPolygon, AddRectangle and AddEllipse each add a closed figure of their own.
 // Filling closes open figures.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
@@ -15,7 +16,7 @@ namespace Gdiplus {
 
 class Pen;
 
-class GraphicsPath : public GdiplusBase {
+class TRAVIK_API GraphicsPath : public GdiplusBase {
 public:
     explicit GraphicsPath(FillMode fillMode = FillModeAlternate);
     GraphicsPath(const PointF* points, const BYTE* types, INT count, FillMode fillMode = FillModeAlternate);

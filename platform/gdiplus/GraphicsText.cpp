@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include "internal/Numeric.h"
 #include "internal/CairoPath.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
@@ -12,6 +13,8 @@
 
 namespace Gdiplus {
 namespace {
+
+using detail::Finite;
 
 using detail::GlyphRendering;
 
@@ -26,10 +29,6 @@ detail::GlyphRendering RenderingOf(TextRenderingHint hint) {
         default:
             return GlyphRendering::Smooth;
     }
-}
-
-bool Finite(const RectF& r) {
-    return std::isfinite(r.X) && std::isfinite(r.Y) && std::isfinite(r.Width) && std::isfinite(r.Height);
 }
 
 // The length in wchar_t units, or -2 when it is not valid.

@@ -1,6 +1,7 @@
 #pragma once
 // The image base class: something with pixels that Graphics can draw and draw into.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
@@ -12,7 +13,7 @@ namespace detail {
 struct ImageStore;
 }
 
-class Image : public GdiplusBase {
+class TRAVIK_API Image : public GdiplusBase {
 public:
     virtual ~Image();
     Image(const Image&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // A pen: colour (or brush), width in world units, dash style, alignment, caps and joins.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
@@ -10,7 +11,7 @@ namespace Gdiplus {
 
 class Brush;
 
-class Pen : public GdiplusBase {
+class TRAVIK_API Pen : public GdiplusBase {
 public:
     explicit Pen(const Color& color, REAL width = 1.0f);
     // A pen that strokes with a solid brush's colour; other brushes give an invalid pen (NotImplemented).

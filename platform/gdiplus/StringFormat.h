@@ -2,12 +2,13 @@
 // How text is laid out in a rectangle: flags, horizontal alignment, line (vertical) alignment and trimming.
 // Copyable, so that a control can hold one by value.
 
+#include "TravikExport.h"
 #include "GdiplusBase.h"
 #include "GdiplusTypes.h"
 
 namespace Gdiplus {
 
-class StringFormat : public GdiplusBase {
+class TRAVIK_API StringFormat : public GdiplusBase {
 public:
     explicit StringFormat(INT formatFlags = 0, LANGID language = LANG_NEUTRAL);
     explicit StringFormat(const StringFormat* format);

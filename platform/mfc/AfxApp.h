@@ -8,6 +8,7 @@
 // Sections: CWinThread; CWinApp and CWinAppEx; global functions (AfxGetApp, AfxMessageBox,
 // AfxRegisterWndClass, ...).
 
+#include "TravikExport.h"
 #include <string>
 
 #include "AfxMsgMap.h"
@@ -16,7 +17,7 @@
 #include "WinTypes.h"
 #include "Windows.h"
 
-class CWinThread : public CCmdTarget {
+class TRAVIK_API CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 
 public:
@@ -46,7 +47,7 @@ protected:
     friend class CWnd;
 };
 
-class CWinApp : public CWinThread {
+class TRAVIK_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
 
 public:
@@ -88,7 +89,7 @@ private:
 };
 
 // The application of the feature-pack framework. bResourceSmartUpdate is remembered; it changes nothing here.
-class CWinAppEx : public CWinApp {
+class TRAVIK_API CWinAppEx : public CWinApp {
     DECLARE_DYNAMIC(CWinAppEx)
 
 public:
@@ -99,19 +100,19 @@ public:
 };
 
 // --- Global functions ----------------------------------------------------------------------------------------------
-CWinApp* AfxGetApp();
-CWinThread* AfxGetThread();
-CWnd* AfxGetMainWnd();
-LPCTSTR AfxGetAppName();
+TRAVIK_API CWinApp* AfxGetApp();
+TRAVIK_API CWinThread* AfxGetThread();
+TRAVIK_API CWnd* AfxGetMainWnd();
+TRAVIK_API LPCTSTR AfxGetAppName();
 // The module of the program's resources (the one it registered); the application's m_hInstance when set.
-HINSTANCE AfxGetInstanceHandle();
-HINSTANCE AfxGetResourceHandle();
+TRAVIK_API HINSTANCE AfxGetInstanceHandle();
+TRAVIK_API HINSTANCE AfxGetResourceHandle();
 // Hosting of control containers needs nothing on this platform; the call exists for the programs that make it.
-void AfxEnableControlContainer();
+TRAVIK_API void AfxEnableControlContainer();
 // Registers (once) a framework window class with the class styles, cursor, background brush and icon, and
 // returns its name, valid for the life of the program. Null when the class cannot be registered.
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
-                            HICON hIcon = nullptr);
+TRAVIK_API LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
+                                       HICON hIcon = nullptr);
 // A message box owned by the application's main window (or the active window), captioned with the
 // application's name. Returns the button pressed (IDOK, IDCANCEL, ...).
-int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+TRAVIK_API int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);

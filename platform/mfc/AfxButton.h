@@ -1,11 +1,12 @@
 #pragma once
 // CButton: a window of the standard "button" class (push buttons, check boxes, radio buttons, group boxes).
 
+#include "TravikExport.h"
 #include "AfxGeometry.h"
 #include "AfxWnd.h"
 #include "WinTypes.h"
 
-class CButton : public CWnd {
+class TRAVIK_API CButton : public CWnd {
     DECLARE_DYNAMIC(CButton)
 
 public:

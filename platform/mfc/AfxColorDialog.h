@@ -1,10 +1,11 @@
 #pragma once
 // CColorDialog: the modal colour picker of the standard controls (ChooseColor).
 
+#include "TravikExport.h"
 #include "AfxDialog.h"
 #include "WinTypes.h"
 
-class CColorDialog : public CDialog {
+class TRAVIK_API CColorDialog : public CDialog {
     DECLARE_DYNAMIC(CColorDialog)
 
 public:

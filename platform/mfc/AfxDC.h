@@ -2,13 +2,14 @@
 // Device contexts and region handles of the framework: CDC wraps an HDC; CPaintDC pairs BeginPaint with
 // EndPaint for the life of the object; CClientDC pairs GetDC with ReleaseDC. CRgn holds a region handle.
 
+#include "TravikExport.h"
 #include "AfxObject.h"
 #include "WinTypes.h"
 #include "Windows.h"
 
 class CWnd;
 
-class CDC : public CObject {
+class TRAVIK_API CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
 
 public:
@@ -32,7 +33,7 @@ public:
     HDC m_hAttribDC = nullptr;
 };
 
-class CPaintDC : public CDC {
+class TRAVIK_API CPaintDC : public CDC {
     DECLARE_DYNAMIC(CPaintDC)
 
 public:
@@ -46,7 +47,7 @@ protected:
     HWND m_hWnd = nullptr;
 };
 
-class CClientDC : public CDC {
+class TRAVIK_API CClientDC : public CDC {
     DECLARE_DYNAMIC(CClientDC)
 
 public:
@@ -59,7 +60,7 @@ protected:
 
 // A region handle. The window system's regions are not created through the framework, so CRgn only carries
 // a handle that someone else made (or none).
-class CRgn : public CObject {
+class TRAVIK_API CRgn : public CObject {
     DECLARE_DYNAMIC(CRgn)
 
 public:

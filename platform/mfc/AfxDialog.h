@@ -7,12 +7,13 @@
 // DDX_Control binds a member CWnd to a control of the dialog by subclassing it, so the member's message map
 // handles the control's messages and everything else reaches the control's own procedure.
 
+#include "TravikExport.h"
 #include "AfxString.h"
 #include "AfxWnd.h"
 #include "WinResources.h"
 #include "WinTypes.h"
 
-class CDataExchange {
+class TRAVIK_API CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
 
@@ -27,13 +28,13 @@ public:
 };
 
 // Binds rControl to the dialog's control nIDC by subclassing, the first time only.
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+TRAVIK_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 // The text of a control to and from a string.
-void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
+TRAVIK_API void DDX_Text(CDataExchange* pDX, int nIDC, CString& value);
 // A check box's state (BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE) to and from an int.
-void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
+TRAVIK_API void DDX_Check(CDataExchange* pDX, int nIDC, int& value);
 
-class CDialog : public CWnd {
+class TRAVIK_API CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 
 public:

@@ -3,12 +3,13 @@
 // defined here in full, and follow the window system's rules (a rectangle holds its left and top edges, not its
 // right and bottom ones; an empty rectangle has no positive width or height).
 
+#include "TravikExport.h"
 #include <algorithm>
 #include <utility>
 
 #include "WinTypes.h"
 
-class CSize : public SIZE {
+class TRAVIK_API CSize : public SIZE {
 public:
     constexpr CSize() : SIZE{0, 0} {}
     constexpr CSize(int cx, int cy) : SIZE{cx, cy} {}
@@ -22,7 +23,7 @@ public:
     constexpr void operator-=(SIZE s) { cx -= s.cx, cy -= s.cy; }
 };
 
-class CPoint : public POINT {
+class TRAVIK_API CPoint : public POINT {
 public:
     constexpr CPoint() : POINT{0, 0} {}
     constexpr CPoint(int x, int y) : POINT{x, y} {}
@@ -48,7 +49,7 @@ public:
     constexpr CPoint operator-() const { return CPoint(-x, -y); }
 };
 
-class CRect : public RECT {
+class TRAVIK_API CRect : public RECT {
 public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}

@@ -178,7 +178,9 @@ void CMFCMenuButton::OnShowMenu() {
     UINT flags = TPM_RETURNCMD | TPM_LEFTALIGN;
     int x = m_bRightArrow ? rc.right : rc.left;
     int y = m_bRightArrow ? rc.top : rc.bottom;
-    UINT command = static_cast<UINT>(::TrackPopupMenu(m_hMenu, flags, x, y, 0, m_hWnd, nullptr));
+    // A menu that has no room below the button opens above it, never over it.
+    TPMPARAMS params{sizeof(TPMPARAMS), rc};
+    UINT command = static_cast<UINT>(::TrackPopupMenuEx(m_hMenu, flags, x, y, m_hWnd, &params));
     if (m_hWnd == nullptr || !::IsWindow(m_hWnd)) {
         return;
     }

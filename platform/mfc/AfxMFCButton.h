@@ -5,12 +5,13 @@
 // The fields and setters live here; the button window ("button" class) draws them. The object hands its look to
 // the window before every paint, so a field set directly (m_nFlatStyle, m_nAlignStyle) shows at the next paint.
 
+#include "TravikExport.h"
 #include "AfxButton.h"
 #include "AfxGeometry.h"
 #include "ControlMessages.h"
 #include "WinTypes.h"
 
-class CMFCButton : public CButton {
+class TRAVIK_API CMFCButton : public CButton {
     DECLARE_DYNAMIC(CMFCButton)
 
 public:
@@ -75,7 +76,7 @@ private:
     COLORREF m_clrFace;
 };
 
-class CMFCMenuButton : public CMFCButton {
+class TRAVIK_API CMFCMenuButton : public CMFCButton {
     DECLARE_DYNAMIC(CMFCMenuButton)
 
 public:

@@ -3,6 +3,7 @@
 // destroyed with it; the wrappers that GetSubMenu hands out belong to the parent CMenu and never destroy the
 // popup they wrap (the popup belongs to its parent menu).
 
+#include "TravikExport.h"
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 class CWnd;
 
-class CMenu : public CObject {
+class TRAVIK_API CMenu : public CObject {
     DECLARE_DYNAMIC(CMenu)
 
 public:

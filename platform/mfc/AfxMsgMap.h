@@ -9,6 +9,7 @@
 // Sections: entries and maps; CCmdTarget; BEGIN_/END_MESSAGE_MAP; the entry macros. The crackers that the
 // entry macros name are defined with CWnd (AfxMsgCrack.h).
 
+#include "TravikExport.h"
 #include <type_traits>
 
 #include "AfxObject.h"
@@ -19,7 +20,7 @@ class CCmdTarget;
 
 // One message as it is dispatched: for WM_COMMAND, wParam holds the id and the code; for WM_NOTIFY, lParam the
 // NMHDR. A thunk that handles the message stores the message's result in *pResult.
-struct AFX_MSGCALL {
+struct TRAVIK_API AFX_MSGCALL {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
@@ -30,7 +31,7 @@ struct AFX_MSGCALL {
 // parent see the notification as well.
 using AFX_MSGTHUNK = BOOL (*)(CCmdTarget* pTarget, const AFX_MSGCALL& call);
 
-struct AFX_MSGMAP_ENTRY {
+struct TRAVIK_API AFX_MSGMAP_ENTRY {
     UINT nMessage;          // WM_..., WM_COMMAND, WM_NOTIFY, or WM_REFLECT_BASE + message for reflected entries
     UINT nCode;             // the notification or control code for WM_COMMAND and WM_NOTIFY; 0 otherwise
     UINT nID;               // the first control id of the range; 0 for window messages
@@ -38,7 +39,7 @@ struct AFX_MSGMAP_ENTRY {
     AFX_MSGTHUNK pfnThunk;  // null ends the table
 };
 
-struct AFX_MSGMAP {
+struct TRAVIK_API AFX_MSGMAP {
     const AFX_MSGMAP* (*pfnGetBaseMap)();  // null for CCmdTarget's map
     const AFX_MSGMAP_ENTRY* lpEntries;
 };
@@ -50,19 +51,19 @@ constexpr UINT CN_COMMAND = 0;
 // The standard help command.
 constexpr UINT ID_HELP = 0xE146;  // 57670
 
-struct AFX_NOTIFY {
+struct TRAVIK_API AFX_NOTIFY {
     LRESULT* pResult;
     NMHDR* pNMHDR;
 };
-struct AFX_CMDHANDLERINFO {
+struct TRAVIK_API AFX_CMDHANDLERINFO {
     CCmdTarget* pTarget;
 };
 
 // The first entry of the map chain that matches, or null. For WM_COMMAND and WM_NOTIFY the code and the id
 // must match as well.
-const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
+TRAVIK_API const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* pMap, UINT nMessage, UINT nCode, UINT nID);
 
-class CCmdTarget : public CObject {
+class TRAVIK_API CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 
 public:
@@ -82,7 +83,7 @@ protected:
 };
 
 // The message map of the object's most derived class.
-const AFX_MSGMAP* AfxGetMessageMap(const CCmdTarget* pTarget);
+TRAVIK_API const AFX_MSGMAP* AfxGetMessageMap(const CCmdTarget* pTarget);
 
 // --- Declaring and defining a map --------------------------------------------------------------------------------
 // Leaves the access at protected.

@@ -4,13 +4,14 @@
 //
 // Sections: CRuntimeClass; CObject; the DECLARE_/IMPLEMENT_ macros and RUNTIME_CLASS; down-casts.
 
+#include "TravikExport.h"
 #include "WinTypes.h"
 
 class CObject;
 
 // One static record per class that declares itself dynamic. The records form a tree through m_pBaseClass;
 // CObject's record is the root (its base is null).
-struct CRuntimeClass {
+struct TRAVIK_API CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
     UINT m_wSchema;                     // 0xFFFF: not serialisable
@@ -23,7 +24,7 @@ struct CRuntimeClass {
     BOOL IsDerivedFrom(const CRuntimeClass* pBaseClass) const;
 };
 
-class CObject {
+class TRAVIK_API CObject {
 public:
     static const CRuntimeClass classCObject;
 
@@ -66,7 +67,7 @@ public:                                           \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, &class_name::CreateObject)
 
 // The object itself when it is of the class (or derives from it), null otherwise (also for a null object).
-CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject);
+TRAVIK_API CObject* AfxDynamicDownCast(const CRuntimeClass* pClass, CObject* pObject);
 #define DYNAMIC_DOWNCAST(class_name, object) \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), (object))))
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))

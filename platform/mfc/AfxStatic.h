@@ -1,10 +1,11 @@
 #pragma once
 // CStatic: a window of the standard "static" class (a text or an icon, optionally bordered).
 
+#include "TravikExport.h"
 #include "AfxWnd.h"
 #include "WinTypes.h"
 
-class CStatic : public CWnd {
+class TRAVIK_API CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 
 public:

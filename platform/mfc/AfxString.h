@@ -7,6 +7,7 @@
 // pointer-sized one. A null string prints "(null)". "%n" takes its pointer and writes nothing; an unknown
 // conversion is copied as text. CString and std::wstring arguments may be passed directly for "%s".
 
+#include "TravikExport.h"
 #include <cstdarg>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ decltype(auto) FormatArg(const T& value) {
 }
 }  // namespace AfxStringDetail
 
-class CString {
+class TRAVIK_API CString {
 public:
     CString() = default;
     CString(const CString&) = default;

@@ -19,6 +19,7 @@
 // window: it subclasses the window to hear of its destruction, and deletes itself after WM_NCDESTROY. A
 // permanent CWnd that attaches to the window later takes its place.
 
+#include "TravikExport.h"
 #include "AfxDC.h"
 #include "AfxGeometry.h"
 #include "AfxMsgMap.h"
@@ -32,9 +33,9 @@ class CMenu;
 class CScrollBar;
 
 // The window procedure of every window that a CWnd created or subclassed.
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+TRAVIK_API LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-class CWnd : public CCmdTarget {
+class TRAVIK_API CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 
 public:

@@ -15,6 +15,7 @@
 //
 // Code that runs its own modal loop gets its input from the driver's script instead (HeadlessDriver::setScript).
 
+#include "TravikExport.h"
 #include "HeadlessDriver.h"
 #include "WinTypes.h"
 
@@ -23,7 +24,7 @@
 
 namespace Win32 {
 
-class HeadlessSession {
+class TRAVIK_API HeadlessSession {
 public:
     explicit HeadlessSession(const Backend::HeadlessOptions& options = {});
     ~HeadlessSession();

@@ -81,7 +81,7 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     WindowSystem& ws = System();
     for (std::size_t i = 0; i < ws.queue.size();) {
         if (ws.queue[i].native) {
-            CookNativeEntry(i);  // replaces the entry by the messages it gives, possibly none
+            TranslateNativeEntry(i);  // replaces the entry by the messages it gives, possibly none
             continue;
         }
         const MSG& m = ws.queue[i].msg;

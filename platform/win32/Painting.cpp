@@ -131,7 +131,8 @@ RegionPtr VisibleRegion(const Window& w) {
             if (sibling == node->handle)
                 break;  // only the siblings above cover it
             const Window* s = ws.window(sibling);
-            if (s != nullptr && (s->style & WS_VISIBLE) != 0)
+            // A transparent sibling (a group box) paints only its own frame: the windows below it show through.
+            if (s != nullptr && (s->style & WS_VISIBLE) != 0 && (s->exStyle & WS_EX_TRANSPARENT) == 0)
                 Subtract(visible.get(), parentOrigin.x + s->rect.left, parentOrigin.y + s->rect.top, Width(s->rect),
                          Height(s->rect));
         }

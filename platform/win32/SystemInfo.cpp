@@ -18,7 +18,7 @@ namespace {
 // A metric given for 96 dots per inch, at the driver's resolution.
 int Scaled(int pixelsAt96) {
     int dpi = System().driver().dpi();
-    return static_cast<int>(std::lround(pixelsAt96 * dpi / 96.0));
+    return static_cast<int>(std::lround(pixelsAt96 * dpi / double(USER_DEFAULT_SCREEN_DPI)));
 }
 
 }  // namespace

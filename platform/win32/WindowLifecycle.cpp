@@ -32,6 +32,14 @@ void EnsureSurface(Window& w) {
     desc.owner = owner != nullptr ? owner->surface : 0;
     desc.acceptsFocus = (w.exStyle & WS_EX_NOACTIVATE) == 0;
     desc.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+    desc.resizable = (w.style & WS_THICKFRAME) != 0;
+    desc.maximizable = (w.style & WS_MAXIMIZEBOX) != 0;
+    desc.minimizable = (w.style & WS_MINIMIZEBOX) != 0;
+    // A popup that lets the pointer through is a tip; the menu class's windows are menus.
+    if ((w.exStyle & WS_EX_TRANSPARENT) != 0)
+        desc.popupRole = Backend::PopupRole::Tooltip;
+    else if (w.cls != nullptr && w.cls->name == L"#32768")
+        desc.popupRole = Backend::PopupRole::Menu;
     w.surface = ws.driver().createSurface(desc);
     FitStore(w);
     PushShape(w);

@@ -5,6 +5,8 @@
 
 #include "internal/Internal.h"
 
+#include "Bitmap.h"
+
 #include <algorithm>
 
 namespace Win32::detail {
@@ -53,6 +55,10 @@ LRESULT DesktopProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver, std::uint64_t firstSerial)
     : serials(firstSerial), driver_(std::move(driver)) {
     driver_->setSink(this);
+    Gdiplus::detail::SetScreenDpiSource([] {
+        WindowSystem* ws = SystemIfRunning();
+        return ws != nullptr ? static_cast<float>(ws->driver().dpi()) : 96.0f;
+    });
     Backend::Point p = driver_->pointerPosition();
     cursor = {p.x, p.y};
 
@@ -86,6 +92,7 @@ WindowSystem::~WindowSystem() {
         static_cast<void>(ctx.release());
     }
     contexts.clear();
+    Gdiplus::detail::SetScreenDpiSource(nullptr);
     for (std::uintptr_t h : windows.handles()) {
         Window* w = windows.find(h);
         if (w->surface != 0)

@@ -19,6 +19,7 @@
 //
 // The window system belongs to the one user-interface thread; nothing here is thread-safe.
 
+#include "TravikExport.h"
 #include "Backend.h"
 
 #include <cstdint>
@@ -29,21 +30,21 @@ namespace Win32 {
 
 // Ends the current session (as ShutdownWindowSystem does) and starts a new one on the driver. A null driver
 // installs the automatic choice.
-void UseDriver(std::unique_ptr<Backend::Driver> driver);
+TRAVIK_API void UseDriver(std::unique_ptr<Backend::Driver> driver);
 
 // The driver of the current session, installing the automatic choice when there is none yet.
-Backend::Driver& CurrentDriver();
+TRAVIK_API Backend::Driver& CurrentDriver();
 
 // Destroys every window (with the usual WM_DESTROY and WM_NCDESTROY messages), timer, menu, image, brush, class
 // and resource module, and releases the driver. Handles of the ended session are invalid in the next one.
-void ShutdownWindowSystem();
+TRAVIK_API void ShutdownWindowSystem();
 
 // Whether a session runs. Clean-up calls made after the end (DestroyWindow, DestroyMenu, KillTimer, ReleaseDC,
 // DeleteObject and the like, from destructors) fail quietly and never start a new session.
-bool SessionRunning();
+TRAVIK_API bool SessionRunning();
 
 // When the earliest running timer falls due on the driver's clock, or nothing when no timer runs. Lets a
 // headless session step virtual time from one timer to the next.
-std::optional<std::uint64_t> NextTimerDue();
+TRAVIK_API std::optional<std::uint64_t> NextTimerDue();
 
 }  // namespace Win32

@@ -32,7 +32,7 @@ TEST_F(SliderLayoutTest, TwoHundredByThirtyAtNinetySixDpi) {
     EXPECT_NE(s.m_nState, CTravikCtrl::StateLayout);
     EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width, 155.5f);
     EXPECT_TRUE(s.SetPos(100));
-    EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width / 2, 13.5f + static_cast<float>(100 * 130.5 / 255));
+    EXPECT_FLOAT_EQ(s.m_rcThumb.X + s.m_rcThumb.Width / 2, 64.676471f);  // 13.5 + 100 x 130.5 / 255
 }
 
 TEST_F(SliderLayoutTest, FontSizeIsHeldBetweenEightAndEighteenPoints) {

@@ -358,16 +358,23 @@ TEST_F(SliderPointerTest, LeavingMakesNormalAndClosesTheTip) {
 
 TEST_F(SliderPointerTest, PointerMapsBackToTheValueItShows) {
     auto& s = HotSlider();
-    float x = 0;
-    for (double v : {0.0, 1.0, 127.0, 254.0, 255.0}) {
-        x = s.m_rcTrack.X + static_cast<float>((v - s.m_dMin) * s.m_dScale);
+    struct Case {
+        float x;
+        double value;
+    };
+    // The track runs from 13.5 to 144 for 0 to 255.
+    for (const Case& c : {Case{13.5f, 0}, Case{14.011765f, 1}, Case{78.494118f, 127}, Case{64.676471f, 100},
+                          Case{143.48824f, 254}, Case{144, 255}}) {
         double back = -1;
-        ASSERT_TRUE(s.PosToValue(x, back));
-        EXPECT_NEAR(back, v, 1e-4);
+        ASSERT_TRUE(s.PosToValue(c.x, back));
+        EXPECT_NEAR(back, c.value, 1e-4) << "x " << c.x;
+        // Painted at that value, the thumb's centre is at that x.
+        s.SetPos(c.value);
+        EXPECT_NEAR(GetRectCenter(s.m_rcThumb).X, c.x, 1e-4) << "value " << c.value;
     }
     double untouched = 42;
     s.m_dScale = 0;
-    EXPECT_FALSE(s.PosToValue(x, untouched));
+    EXPECT_FALSE(s.PosToValue(20, untouched));
     EXPECT_EQ(untouched, 42);
 }
 

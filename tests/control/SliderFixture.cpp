@@ -90,8 +90,8 @@ LRESULT SliderFixture::ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
 }
 
 POINT SliderFixture::ThumbCentre(const CTravikCtrl& s) {
-    const float x = s.m_rcTrack.X + static_cast<float>((s.m_dValue - s.m_dMin) * s.m_dScale);
-    return POINT{static_cast<LONG>(x), static_cast<LONG>(s.m_rcThumb.Y + s.m_rcThumb.Height / 2)};
+    const Gdiplus::PointF centre = GetRectCenter(s.m_rcThumb);
+    return POINT{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
 }
 
 POINT SliderFixture::CursorInClient(const CTravikCtrl& s) const {

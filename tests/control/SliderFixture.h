@@ -83,7 +83,7 @@ protected:
     std::uint32_t Pixel(const CTravikCtrl& s, Gdiplus::PointF pt) { return Pixel(s, ToPoint(pt)); }
 
     static POINT ToPoint(Gdiplus::PointF pt) { return POINT{static_cast<LONG>(pt.X), static_cast<LONG>(pt.Y)}; }
-    // The thumb's centre where the next paint puts it (the value axis), truncated to pixels.
+    // The centre of the thumb as the last paint drew it, truncated to pixels.
     static POINT ThumbCentre(const CTravikCtrl& s);
     // Where the cursor is, in the slider's client coordinates.
     POINT CursorInClient(const CTravikCtrl& s) const;

@@ -28,12 +28,11 @@ protected:
         Gdiplus::Font font(L"Verdana", 8.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
         return font.GetHeight(96.0f);
     }
-    // The thumb's centre in the tip's client coordinates.
+    // The centre of the thumb as the paint drew it, in the tip's client coordinates.
     float PointerX(const CTravikCtrl& s) {
         const RECT ctrl = ScreenRect(s.m_hWnd);
         const RECT tip = ScreenRect(s.m_pTipWnd->m_hWnd);
-        return static_cast<float>(ctrl.left - tip.left) + s.m_rcTrack.X +
-               static_cast<float>((s.m_dValue - s.m_dMin) * s.m_dScale);
+        return static_cast<float>(ctrl.left - tip.left) + GetRectCenter(s.m_rcThumb).X;
     }
 };
 
@@ -59,7 +58,7 @@ TEST_F(SliderTipTest, RightButtonOpensAboveTheSliderAreaAndClosesAgain) {
     EXPECT_FLOAT_EQ(s.m_pTipWnd->m_rcBody.Width, static_cast<float>(anchor.right - anchor.left + 2));
     EXPECT_NEAR(s.m_pTipWnd->m_rcBody.Height, 1.5f * FontHeight(), 1e-3);
     EXPECT_EQ(tip.top, anchor.top - static_cast<LONG>(std::ceil(s.m_pTipWnd->m_rcBody.Height + 0.5f)) - 5);
-    EXPECT_FLOAT_EQ(s.m_pTipWnd->m_ptPointer.X, PointerX(s));
+    EXPECT_NEAR(s.m_pTipWnd->m_ptPointer.X, PointerX(s), 1e-3);
     EXPECT_FLOAT_EQ(s.m_pTipWnd->m_ptPointer.Y, s.m_pTipWnd->m_rcWindow.Height);
     EXPECT_EQ(s.m_pTipWnd->m_strValue, L"100");
 
@@ -132,14 +131,14 @@ TEST_F(SliderTipTest, DraggingMovesOnlyThePointerAndTheValueLine) {
         const RECT now = ScreenRect(s.m_pTipWnd->m_hWnd);
         EXPECT_TRUE(::EqualRect(&now, &placed)) << "x " << x;
         EXPECT_EQ(s.m_pTipWnd->m_strValue, s.m_strValue);
-        EXPECT_FLOAT_EQ(s.m_pTipWnd->m_ptPointer.X, PointerX(s));
+        EXPECT_NEAR(s.m_pTipWnd->m_ptPointer.X, PointerX(s), 1e-3);
         // The pointer holds an unrounded value; the tip shows it rounded.
         EXPECT_EQ(s.m_pTipWnd->m_strValue, s.FormatValue(Rounding::ToPrecision, s.m_dValue));
     }
     Release();
     EXPECT_TRUE(s.SetPos(7));
     EXPECT_EQ(s.m_pTipWnd->m_strValue, L"7");
-    EXPECT_FLOAT_EQ(s.m_pTipWnd->m_ptPointer.X, PointerX(s));
+    EXPECT_NEAR(s.m_pTipWnd->m_ptPointer.X, PointerX(s), 1e-3);
 }
 
 TEST_F(SliderTipTest, AroundTheBalloonTheWindowsBelowShowAndTakeTheMouse) {
@@ -221,6 +220,39 @@ TEST_F(SliderTipTest, MeasuringEndsForTextsThatNeverStandOnOneLine) {
                     &fitted, &lines);
     EXPECT_TRUE(lines > 1 || fitted < static_cast<INT>(text.size())) << "one step narrower must not fit";
 }
+
+// The tip measures on the window's graphics and draws on a bitmap's: at every resolution its text fills the
+// balloon in the same proportion (the ink of "Val = 100" about half the body's height).
+class SliderTipDpiTest : public SliderTipTest, public ::testing::WithParamInterface<int> {
+protected:
+    SliderTipDpiTest() { m_options.dpi = GetParam(); }
+};
+
+TEST_P(SliderTipDpiTest, TheTextIsDrawnAtTheSizeItWasMeasuredAt) {
+    auto& s = Slider();
+    RightClick(s, POINT{300, 20});
+    ASSERT_NE(s.m_pTipWnd, nullptr);
+    const Gdiplus::RectF body = s.m_pTipWnd->m_rcBody;
+    const RECT tip = ScreenRect(s.m_pTipWnd->m_hWnd);
+    int inkTop = -1;
+    int inkBottom = -1;
+    for (int y = static_cast<int>(body.Y) + 2; y < static_cast<int>(body.Y + body.Height) - 2; ++y) {
+        for (int x = static_cast<int>(body.X) + 4; x < static_cast<int>(body.X + body.Width) - 4; ++x) {
+            const std::uint32_t p = Session().pixel(POINT{tip.left + x, tip.top + y});
+            if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+                inkTop = inkTop < 0 ? y : inkTop;
+                inkBottom = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(inkTop, 0) << "no text in the balloon";
+    const float share = static_cast<float>(inkBottom - inkTop + 1) / body.Height;
+    EXPECT_GT(share, 0.35f) << "ink " << inkBottom - inkTop + 1 << " px in a body of " << body.Height;
+    EXPECT_LT(share, 0.7f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, SliderTipDpiTest, ::testing::Values(96, 192));
 
 }  // namespace
 }  // namespace Travik::testing

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,64 @@ TEST_F(ControlsMenuTest, AClickOutsideEndsTheMenuAndTheOwnersTimersKeepFiring) {
     KillTimer(dialog, 7);
 }
 
+// The release of the click that opened a menu chooses nothing, even over an item; a drag onto an item does.
+TEST_F(ControlsMenuTest, TheOpeningClicksReleaseChoosesNothingButADragDoes) {
+    POINT at{1500, 700};  // clear of the dialog
+    auto trackAtHeldPointer = [&] {
+        session.moveTo(at);
+        session.press();
+        steps.Install(session.driver());
+        return static_cast<UINT>(
+            TrackPopupMenu(menu, TPM_RETURNCMD | TPM_CENTERALIGN | TPM_VCENTERALIGN, at.x, at.y, 0, dialog, nullptr));
+    };
+    steps.Then([&] { session.driver().releaseButton(Backend::PointerButton::Left); }).Then([&] {
+        EXPECT_NE(MenuWindow(), nullptr) << "the opening release closed the menu";
+        input.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(trackAtHeldPointer(), 0u);
+    EXPECT_TRUE(steps.Finished());
+
+    Steps drag;
+    steps = drag;
+    steps.Then([&] {
+        input.MoveTo(EntryCentre(4));
+        session.driver().releaseButton(Backend::PointerButton::Left);
+    });
+    EXPECT_EQ(trackAtHeldPointer(), kLast);
+}
+
+struct PlacementCase {
+    const char* name;
+    POINT at;
+    std::optional<RECT> exclude;
+    SIZE size;
+    RECT placed;
+};
+
+class MenuPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(MenuPlacementTest, TheMenuOpensInsideTheWorkAreaAndOffWhatOpenedIt) {
+    const PlacementCase& c = GetParam();
+    RECT work{0, 0, 640, 480};
+    RECT placed = travik::controls::PlaceMenu(c.size, TPM_LEFTALIGN, c.at, c.exclude ? &*c.exclude : nullptr, work);
+    EXPECT_EQ(placed.left, c.placed.left);
+    EXPECT_EQ(placed.top, c.placed.top);
+    EXPECT_EQ(placed.right, c.placed.right);
+    EXPECT_EQ(placed.bottom, c.placed.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuPlacementTest,
+    ::testing::Values(
+        PlacementCase{"Downward", {10, 100}, RECT{10, 76, 90, 100}, {100, 200}, {10, 100, 110, 300}},
+        // Upward from a button: the menu ends at the button's top.
+        PlacementCase{"UpwardFromAButton", {10, 424}, RECT{10, 400, 90, 424}, {100, 200}, {10, 200, 110, 400}},
+        PlacementCase{"UpwardFromAPoint", {10, 424}, std::nullopt, {100, 200}, {10, 224, 110, 424}},
+        PlacementCase{"RightEdge", {600, 100}, std::nullopt, {100, 200}, {540, 100, 640, 300}},
+        // Room neither below nor above: kept on the work area.
+        PlacementCase{"TallerThanEitherSide", {10, 300}, RECT{10, 276, 90, 300}, {100, 400}, {10, 80, 110, 480}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- The framework's menu button --------------------------------------------------------------------------------
 
 class ControlsMenuButtonTest : public ControlsMenuTest {
@@ -182,6 +241,29 @@ TEST_F(ControlsMenuButtonTest, NoChoiceSendsNoClick) {
     steps.Then([&] { input.Key(VK_ESCAPE); });
     steps.Install(session.driver());
     session.click(button.GetSafeHwnd(), {5, 5});
+    EXPECT_EQ(button.m_nMenuResult, 0);
+    EXPECT_TRUE(log.commands.empty());
+}
+
+TEST_F(ControlsMenuButtonTest, AButtonLowOnTheScreenOpensItsMenuAboveItAndTheOpeningClickChoosesNothing) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    RECT before = ScreenRect(button.GetSafeHwnd());
+    RECT dialogRect = ScreenRect(dialog);
+    SetWindowPos(dialog, nullptr, dialogRect.left, work.bottom - 10 - (before.bottom - dialogRect.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT rc = ScreenRect(button.GetSafeHwnd());
+    steps.Then([&] {
+        ASSERT_NE(MenuWindow(), nullptr);
+        EXPECT_EQ(ScreenRect(MenuWindow()).bottom, rc.top);
+    });
+    steps.Then([&] {
+        EXPECT_NE(MenuWindow(), nullptr) << "the opening click's release closed the menu";
+        input.Key(VK_ESCAPE);
+    });
+    steps.Install(session.driver());
+    session.click(button.GetSafeHwnd(), {5, 5});
+    EXPECT_TRUE(steps.Finished());
     EXPECT_EQ(button.m_nMenuResult, 0);
     EXPECT_TRUE(log.commands.empty());
 }

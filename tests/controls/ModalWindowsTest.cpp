@@ -99,6 +99,43 @@ TEST_P(ControlsMessageBoxTest, ShowsTextCaptionAndIconAndEndsWithOk) {
 INSTANTIATE_TEST_SUITE_P(Endings, ControlsMessageBoxTest,
                          ::testing::Values(Ending::Enter, Ending::Escape, Ending::Click, Ending::CloseBox));
 
+// The native surface that shows a top-level window.
+Backend::SurfaceId SurfaceOf(Backend::HeadlessDriver& driver, HWND top) {
+    RECT rc = ScreenRect(top);
+    for (Backend::SurfaceId id : driver.surfaces()) {
+        const auto* s = driver.surface(id);
+        if (s->rect.x == rc.left && s->rect.y == rc.top && s->rect.width == rc.right - rc.left) {
+            return id;
+        }
+    }
+    return 0;
+}
+
+// While the box runs, its disabled owner ignores the window manager's close button, and a click on the owner
+// brings the box to the front, so that the box's keys keep working.
+TEST_F(ControlsModalTest, TheDisabledOwnerOfAMessageBoxIgnoresCloseRequestsAndClicks) {
+    Backend::SurfaceId ownerSurface = SurfaceOf(session.driver(), owner);
+    ASSERT_NE(ownerSurface, 0u);
+    HWND box = nullptr;
+    steps
+        .Then([&] {
+            box = Front();
+            session.driver().requestClose(ownerSurface);
+            input.Click(ScreenPoint(owner, {3, 3}));
+        })
+        .Then([&] {
+            EXPECT_TRUE(IsWindowVisible(owner));
+            EXPECT_TRUE(log.commands.empty()) << "the owner was asked to close";
+            EXPECT_EQ(Front(), box);
+            EXPECT_EQ(session.driver().activeSurface(), SurfaceOf(session.driver(), box));
+            input.Key(VK_RETURN);
+        });
+    steps.Install(session.driver());
+    EXPECT_EQ(MessageBoxW(owner, L"Still here?", L"Question", MB_OK), IDOK);
+    EXPECT_TRUE(steps.Finished());
+    EXPECT_TRUE(IsWindowVisible(owner));
+}
+
 TEST_F(ControlsModalTest, AMessageBoxWrapsItsTextWithinItsWidth) {
     std::wstring longText(400, L'w');
     for (std::size_t i = 9; i < longText.size(); i += 10) {

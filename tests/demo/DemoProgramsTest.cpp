@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -31,6 +32,33 @@ TEST(TravikDemoProgram, WithoutADisplayItSaysSoInOneLineAndFails) {
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
         EXPECT_NE(message.find("travik-tour"), std::string::npos) << message;
     }
+}
+
+// What travik-demo prints for an argument, on standard output, and its exit status; run through the shell so that
+// standard output goes to a file.
+std::pair<int, std::string> DemoOutput(const std::string& argument) {
+    const fs::path out = fs::temp_directory_path() / ("travik-demo-out-" + std::to_string(getpid()));
+    auto demo = TravikTest::ChildProcess::Start(
+        {"sh", "-c", std::string("exec \"$0\" \"$1\" >\"$2\" 2>&1"), TRAVIK_DEMO_BINARY, argument, out.string()},
+        {"DISPLAY="});
+    EXPECT_TRUE(demo.has_value());
+    const auto status = demo ? demo->Wait(30s) : std::nullopt;
+    std::ifstream file(out);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    fs::remove(out);
+    return {status.value_or(-1), text};
+}
+
+TEST(TravikDemoProgram, AnswersHelpAndVersionAndRefusesOtherArguments) {
+    const auto [helpStatus, help] = DemoOutput("--help");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(help.rfind("usage: travik-demo", 0), 0u) << help;
+    const auto [versionStatus, version] = DemoOutput("--version");
+    EXPECT_EQ(versionStatus, 0);
+    EXPECT_EQ(version, "travik-demo " TRAVIK_VERSION "\n");
+    const auto [badStatus, bad] = DemoOutput("--frobnicate");
+    EXPECT_EQ(badStatus, 2);
+    EXPECT_NE(bad.find("unknown argument '--frobnicate'"), std::string::npos) << bad;
 }
 
 class TravikTourProgram : public ::testing::Test {

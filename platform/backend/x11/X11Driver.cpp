@@ -165,8 +165,12 @@ SurfaceId X11Driver::createSurface(const SurfaceDesc& desc) {
     surface.topmost = desc.topmost;
     windows_[window] = id;
 
+    surface.resizable = desc.resizable;
     SetWindowTitle(display_, window, atoms_, desc.title);
-    if (!popup) {
+    SetProgramIdentity(display_, window, atoms_);
+    if (popup) {
+        SetPopupType(display_, window, atoms_, desc.popupRole == PopupRole::Tooltip, desc.popupRole == PopupRole::Menu);
+    } else {
         const Surface* owner = find(desc.owner);
         ManagedSetup setup;
         setup.dialog = owner != nullptr;
@@ -176,6 +180,9 @@ SurfaceId X11Driver::createSurface(const SurfaceDesc& desc) {
         setup.y = desc.rect.y;
         setup.width = static_cast<int>(WindowExtent(desc.rect.width));
         setup.height = static_cast<int>(WindowExtent(desc.rect.height));
+        setup.resizable = desc.resizable;
+        setup.maximizable = desc.maximizable;
+        setup.minimizable = desc.minimizable;
         SetUpManagedWindow(display_, window, atoms_, setup);
         if (desc.topmost) {
             SetAboveState(display_, window, atoms_, true, false);
@@ -288,6 +295,12 @@ void X11Driver::moveSurface(SurfaceId id, const Rect& rect) {
     Surface* surface = find(id);
     if (surface == nullptr || !usable()) {
         return;
+    }
+    if (surface->kind == SurfaceKind::Managed && !surface->resizable &&
+        (rect.width != surface->rect.width || rect.height != surface->rect.height)) {
+        // The program may still size a window the user may not: its fixed size follows.
+        SetSizeHints(display_, surface->window, rect.x, rect.y, static_cast<int>(WindowExtent(rect.width)),
+                     static_cast<int>(WindowExtent(rect.height)), false);
     }
     surface->rect = rect;
     XMoveResizeWindow(display_, surface->window, rect.x, rect.y, WindowExtent(rect.width), WindowExtent(rect.height));

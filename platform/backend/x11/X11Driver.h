@@ -17,6 +17,7 @@
 // pointer and keys. X11Events.cpp: waiting and the translation of X events.
 
 #include "Backend.h"
+#include "WinConstants.h"
 #include "X11Connection.h"
 #include "X11KeyState.h"
 #include "X11Present.h"
@@ -82,6 +83,7 @@ private:
         Rect rect;
         bool acceptsFocus = true;
         bool topmost = false;
+        bool resizable = true;
         bool shown = false;     // the window system wants it visible
         bool mapped = false;    // a map request is outstanding or done
         bool viewable = false;  // the server reported it mapped
@@ -151,7 +153,7 @@ private:
 
     Size screenSize_;
     Rect workArea_;
-    int dpi_ = 96;
+    int dpi_ = USER_DEFAULT_SCREEN_DPI;
 
     Point pointer_;
     unsigned buttons_ = 0;  // Button1Mask and friends, from the last pointer event

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 namespace Backend::x11 {
 namespace {
@@ -32,11 +34,36 @@ void ReplaceCardinals(Display* display, Window window, Atom property, const long
                     reinterpret_cast<const unsigned char*>(items), count);
 }
 
+// _MOTIF_WM_HINTS: the functions and decorations the window manager offers, moving and closing always.
+void SetMotifHints(Display* display, Window window, const Atoms& atoms, const ManagedSetup& setup) {
+    constexpr long kFunctions = 1, kDecorations = 2;
+    constexpr long kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+    constexpr long kDecorBorder = 2, kDecorResizeHandle = 4, kDecorTitle = 8, kDecorMenu = 16;
+    constexpr long kDecorMinimize = 32, kDecorMaximize = 64;
+    long functions = kFuncMove | kFuncClose;
+    long decorations = kDecorBorder | kDecorTitle | kDecorMenu;
+    if (setup.resizable) {
+        functions |= kFuncResize;
+        decorations |= kDecorResizeHandle;
+    }
+    if (setup.minimizable) {
+        functions |= kFuncMinimize;
+        decorations |= kDecorMinimize;
+    }
+    if (setup.maximizable) {
+        functions |= kFuncMaximize;
+        decorations |= kDecorMaximize;
+    }
+    const long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    XChangeProperty(display, window, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 }  // namespace
 
 Atoms Atoms::Intern(Display* display) {
     // The order of the names matches the order of the members filled below.
-    std::array<const char*, 21> names{
+    std::array<const char*, 24> names{
         "WM_PROTOCOLS",
         "WM_DELETE_WINDOW",
         "WM_STATE",
@@ -51,6 +78,9 @@ Atoms Atoms::Intern(Display* display) {
         "_NET_WM_WINDOW_TYPE_DIALOG",
         "_NET_WM_WINDOW_TYPE_NORMAL",
         "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+        "_NET_WM_WINDOW_TYPE_TOOLTIP",
+        "_MOTIF_WM_HINTS",
+        "WM_CLIENT_MACHINE",
         "_NET_WM_PID",
         "_NET_WM_WINDOW_OPACITY",
         "_NET_ACTIVE_WINDOW",
@@ -77,6 +107,9 @@ Atoms Atoms::Intern(Display* display) {
                          &a.netWmWindowTypeDialog,
                          &a.netWmWindowTypeNormal,
                          &a.netWmWindowTypePopupMenu,
+                         &a.netWmWindowTypeTooltip,
+                         &a.motifWmHints,
+                         &a.wmClientMachine,
                          &a.netWmPid,
                          &a.netWmWindowOpacity,
                          &a.netActiveWindow,
@@ -90,7 +123,7 @@ Atoms Atoms::Intern(Display* display) {
 }
 
 std::string Utf8FromWide(std::wstring_view text) {
-    return Travik::WideToUtf8(text);
+    return Win32::WideToUtf8(text);
 }
 
 std::vector<long> PackNetWmIcon(std::span<cairo_surface_t* const> images) {
@@ -152,13 +185,8 @@ void SetUpManagedWindow(Display* display, Window window, const Atoms& atoms, con
     hints.initial_state = NormalState;
     XSetWMHints(display, window, &hints);
 
-    XSizeHints size{};
-    size.flags = USPosition | USSize | PPosition | PSize;
-    size.x = setup.x;
-    size.y = setup.y;
-    size.width = setup.width;
-    size.height = setup.height;
-    XSetWMNormalHints(display, window, &size);
+    SetSizeHints(display, window, setup.x, setup.y, setup.width, setup.height, setup.resizable);
+    SetMotifHints(display, window, atoms, setup);
 
     const long pid = static_cast<long>(getpid());
     ReplaceCardinals(display, window, atoms.netWmPid, &pid, 1);
@@ -166,6 +194,45 @@ void SetUpManagedWindow(Display* display, Window window, const Atoms& atoms, con
     if (setup.transientFor != None) {
         XSetTransientForHint(display, window, setup.transientFor);
     }
+}
+
+void SetSizeHints(Display* display, Window window, int x, int y, int width, int height, bool resizable) {
+    XSizeHints size{};
+    size.flags = USPosition | USSize | PPosition | PSize;
+    size.x = x;
+    size.y = y;
+    size.width = width;
+    size.height = height;
+    if (!resizable) {
+        size.flags |= PMinSize | PMaxSize;
+        size.min_width = size.max_width = width;
+        size.min_height = size.max_height = height;
+    }
+    XSetWMNormalHints(display, window, &size);
+}
+
+void SetProgramIdentity(Display* display, Window window, const Atoms& atoms) {
+    std::string instance = program_invocation_short_name != nullptr ? program_invocation_short_name : "";
+    if (instance.empty()) {
+        instance = "travik";
+    }
+    std::string className = "Travik";
+    XClassHint hint{instance.data(), className.data()};
+    XSetClassHint(display, window, &hint);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') {
+        XChangeProperty(display, window, atoms.wmClientMachine, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(host), static_cast<int>(std::strlen(host)));
+    }
+}
+
+void SetPopupType(Display* display, Window window, const Atoms& atoms, bool tooltip, bool menu) {
+    if (!tooltip && !menu) {
+        return;
+    }
+    const Atom type = tooltip ? atoms.netWmWindowTypeTooltip : atoms.netWmWindowTypePopupMenu;
+    XChangeProperty(display, window, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
 }
 
 void SetWindowOpacity(Display* display, Window window, const Atoms& atoms, std::uint8_t opacity) {

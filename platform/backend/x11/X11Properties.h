@@ -29,6 +29,9 @@ struct Atoms {
     Atom netWmWindowTypeDialog = None;
     Atom netWmWindowTypeNormal = None;
     Atom netWmWindowTypePopupMenu = None;
+    Atom netWmWindowTypeTooltip = None;
+    Atom motifWmHints = None;
+    Atom wmClientMachine = None;
     Atom netWmPid = None;
     Atom netWmWindowOpacity = None;
     Atom netActiveWindow = None;
@@ -56,7 +59,8 @@ void SetWindowIcon(Display* display, Window window, const Atoms& atoms, std::spa
 
 // What a managed window needs from the start: WM_DELETE_WINDOW instead of being killed, a dialog or normal
 // window type, the keyboard-input hint, its pid, its position taken as asked (the program places its dialogs
-// itself), and, with an owner, WM_TRANSIENT_FOR so that it stays above the owner.
+// itself), with an owner WM_TRANSIENT_FOR so that it stays above the owner, and the functions the window manager
+// offers (a window that is not resizable keeps its size: equal minimum and maximum sizes).
 struct ManagedSetup {
     bool dialog = false;
     bool acceptsFocus = true;
@@ -65,8 +69,22 @@ struct ManagedSetup {
     int y = 0;
     int width = 1;
     int height = 1;
+    bool resizable = true;
+    bool maximizable = true;
+    bool minimizable = true;
 };
 void SetUpManagedWindow(Display* display, Window window, const Atoms& atoms, const ManagedSetup& setup);
+
+// WM_NORMAL_HINTS for the window's place and size; a window that is not resizable gets its size as both its
+// minimum and its maximum.
+void SetSizeHints(Display* display, Window window, int x, int y, int width, int height, bool resizable);
+
+// What every window of the program carries so that window rules and task bars can match it: WM_CLASS (instance
+// from the program's name, class "Travik") and WM_CLIENT_MACHINE.
+void SetProgramIdentity(Display* display, Window window, const Atoms& atoms);
+
+// _NET_WM_WINDOW_TYPE of an override-redirect popup (a tip or a menu); nothing for other popups.
+void SetPopupType(Display* display, Window window, const Atoms& atoms, bool tooltip, bool menu);
 
 // Sets _NET_WM_WINDOW_OPACITY, which a compositing manager applies to the whole window (255: removed, opaque).
 void SetWindowOpacity(Display* display, Window window, const Atoms& atoms, std::uint8_t opacity);

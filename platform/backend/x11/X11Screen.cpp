@@ -1,4 +1,5 @@
 #include "X11Screen.h"
+#include "WinConstants.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xresource.h>
@@ -16,7 +17,7 @@ namespace {
 // millimetres); they would make every font unreadable, so they are not believed.
 constexpr int kLowestDpi = 24;
 constexpr int kHighestDpi = 960;
-constexpr int kDefaultDpi = 96;
+constexpr int kDefaultDpi = USER_DEFAULT_SCREEN_DPI;
 
 std::optional<int> Plausible(double dpi) {
     if (!std::isfinite(dpi)) {

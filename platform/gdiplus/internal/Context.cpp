@@ -3,6 +3,7 @@
 #include "Context.h"
 
 #include "Utf8.h"
+#include "WinConstants.h"
 
 #include "Font.h"
 #include "FontResolver.h"
@@ -210,7 +211,7 @@ PangoContext* Context::PangoContextFor(GlyphRendering rendering) {
         }
         pango_cairo_context_set_font_options(slot, options);
         cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(slot, 96.0);
+        pango_cairo_context_set_resolution(slot, USER_DEFAULT_SCREEN_DPI);
         // Positions are not rounded to whole pixels, so that a text measures the same wherever it is drawn.
         pango_context_set_round_glyph_positions(slot, FALSE);
     }
@@ -226,7 +227,7 @@ PangoLayout* Context::LayoutFor(GlyphRendering rendering) {
 }
 
 std::string ToUtf8(const wchar_t* text, std::size_t length) {
-    return Travik::WideToUtf8(std::wstring_view(text, length));
+    return Win32::WideToUtf8(std::wstring_view(text, length));
 }
 
 std::wstring FromUtf8(const std::string& text) {

@@ -3,6 +3,7 @@
 // the quality settings.
 
 #include "GdiplusTypes.h"
+#include "WinConstants.h"
 
 #include <cairo.h>
 
@@ -22,8 +23,8 @@ struct GraphicsState {
     cairo_matrix_t world;                // world to client: TranslateTransform and ScaleTransform
     cairo_region_t* baseClip = nullptr;  // device coordinates; null for the whole surface
     std::vector<ClipEntry> clips;
-    REAL dpiX = 96.0f;
-    REAL dpiY = 96.0f;
+    REAL dpiX = USER_DEFAULT_SCREEN_DPI;
+    REAL dpiY = USER_DEFAULT_SCREEN_DPI;
     SmoothingMode smoothing = SmoothingModeDefault;
     TextRenderingHint textHint = TextRenderingHintSystemDefault;
     CompositingMode compositing = CompositingModeSourceOver;

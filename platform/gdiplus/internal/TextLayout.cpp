@@ -91,7 +91,7 @@ LaidOutText TextToLayOut(const wchar_t* text, int length, int limit) {
             break;
         }
         out.source.push_back(i);
-        Travik::AppendUtf8(out.utf8, static_cast<char32_t>(text[i]));
+        Win32::AppendUtf8(out.utf8, static_cast<char32_t>(text[i]));
     }
     out.consumed = i;
     return out;

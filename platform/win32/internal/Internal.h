@@ -40,7 +40,7 @@ enum class ChildRule { Default, All, None };
 void Invalidate(HWND hwnd, const cairo_region_t* region, bool erase, ChildRule rule);
 void Validate(HWND hwnd, const cairo_region_t* region, ChildRule rule);
 // The part of the client area that drawing may touch: inside every ancestor, outside the siblings above it (and
-// its children with WS_CLIPCHILDREN). Client coordinates.
+// its children with WS_CLIPCHILDREN); transparent siblings (group boxes) cover nothing. Client coordinates.
 RegionPtr VisibleRegion(const Window& w);
 // The first window that needs a WM_PAINT, parents before children and lower siblings before upper ones.
 HWND FindWindowToPaint(HWND filter);
@@ -79,18 +79,30 @@ LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 void DropMessagesFor(HWND hwnd);
 
-// --- Input.cpp --------------------------------------------------------------------------------------------------
-// Turns the native entry at the queue index into messages (in place); returns false when it gave none.
-void CookNativeEntry(std::size_t index);
+// --- HitTesting.cpp ---------------------------------------------------------------------------------------------
 // The window under a screen point: capture first when asked, then z-order; hidden, disabled and transparent
 // windows and colour-key pixels let the point through.
 HWND WindowUnder(POINT screen, bool honourCapture);
+// The top-level window a screen point reaches (disabled ones included), or null.
+HWND TopLevelUnder(POINT screen);
+POINT KeepInClip(POINT p);
+
+// --- Focus.cpp --------------------------------------------------------------------------------------------------
+// A top-level that may become the active window.
+bool Activatable(const Window& w);
+// Makes the top-level the active window. A disabled one that owns an enabled window (the modal dialog or message
+// box it waits for) gives the activation to that window instead.
 bool Activate(HWND top, bool tellDriver);
 void ActivateAnotherThan(HWND leaving);
 void ChangeFocus(HWND hwnd);
+
+// --- PointerGrab.cpp --------------------------------------------------------------------------------------------
 void UpdatePointerGrab();
 void ForgetInputOf(HWND hwnd);
-POINT KeepInClip(POINT p);
+
+// --- InputTranslation.cpp ---------------------------------------------------------------------------------------
+// Turns the native entry at the queue index into messages, in place (possibly none).
+void TranslateNativeEntry(std::size_t index);
 // The virtual key of a pointer button (VK_LBUTTON, ...), 0 for none.
 int ButtonKey(Backend::PointerButton button);
 
