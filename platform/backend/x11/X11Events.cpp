@@ -125,6 +125,9 @@ bool X11Driver::reportLoss() {
 }
 
 bool X11Driver::dispatch(XEvent& event) {
+    if (presenter_->Completed(event)) {
+        return false;
+    }
     switch (event.type) {
         case MotionNotify:
         case ButtonPress:
