@@ -257,6 +257,11 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     /// Places an open tip again.
     afx_msg void OnMove(int x, int y);
+    /// What assistive technologies read and set (TravikAccess.cpp): the role and caption, the value with its
+    /// range, step and text, and a value set from outside, which is a change by the user.
+    afx_msg LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetAccessibleValue(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetAccessibleValue(WPARAM wParam, LPARAM lParam);
     /// @}
     DECLARE_MESSAGE_MAP()
 

@@ -14,6 +14,7 @@
 
 #include "TravikExport.h"
 #include <cairo.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <memory>
@@ -166,6 +167,11 @@ public:
     // Delivers pending native input to the sink. With nothing pending it blocks until input arrives or the clock
     // reaches the deadline (no deadline: until input arrives). A deadline at or before now only polls.
     virtual WaitResult wait(std::optional<std::uint64_t> deadlineMs) = 0;
+    // Descriptors of another library (the accessibility bridge's bus connections) that a blocking wait also
+    // ends on: the wait fills in their revents and returns Events when one is ready, and never reads them. The
+    // span stays the caller's and valid until the next watch; an empty span watches none. A driver without
+    // native waits (headless) ignores them.
+    virtual void watch(std::span<pollfd> fds) { static_cast<void>(fds); }
 
     // Surfaces. A new surface is hidden. Unknown ids are ignored everywhere.
     virtual SurfaceId createSurface(const SurfaceDesc& desc) = 0;

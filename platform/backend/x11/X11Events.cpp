@@ -66,15 +66,18 @@ WaitResult X11Driver::wait(std::optional<std::uint64_t> deadlineMs) {
         if (delivered) {
             return WaitResult::Events;
         }
-        if (!connection_->WaitReadable(deadlineMs)) {
+        if (!connection_->WaitReadable(deadlineMs, watched_)) {
             if (!usable()) {
                 continue;
             }
             return WaitResult::Deadline;
         }
         // Something arrived; it may be an event the driver handles itself (an exposure it paints from the store),
-        // in which case the wait goes on until the deadline.
+        // in which case the wait goes on until the deadline, unless a watched descriptor is ready.
         delivered = drainEvents();
+        for (const pollfd& fd : watched_) {
+            delivered = delivered || fd.revents != 0;
+        }
     }
 }
 
