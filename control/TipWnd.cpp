@@ -89,9 +89,12 @@ Gdiplus::SizeF CTipWnd::MeasureTip(Gdiplus::Graphics& g, const std::wstring& str
         INT nNaturalFilled = 0;
         const Gdiplus::Status naturalStatus = g.MeasureString(strText.c_str(), -1, &font, natural, &m_format,
                                                               &naturalBox, &nNaturalFitted, &nNaturalFilled);
-        const float fLimit = naturalStatus == Gdiplus::Ok ? naturalBox.Width + fh : layout.Width;
-        if (naturalStatus == Gdiplus::Ok && naturalBox.Width > layout.Width + fh) {
-            const float fSteps = std::floor((naturalBox.Width - layout.Width) / fh) - 1.0f;
+        // No window is wider than 32767 pixels: a text wider than that never stands on one line in a tip, however
+        // it is widened, and each step would measure all of it again.
+        constexpr float kWidestTip = 32767.0f;
+        const float fLimit = naturalStatus == Gdiplus::Ok ? std::fmin(naturalBox.Width + fh, kWidestTip) : layout.Width;
+        if (naturalStatus == Gdiplus::Ok && fLimit > layout.Width + fh) {
+            const float fSteps = std::floor((fLimit - fh - layout.Width) / fh) - 1.0f;
             if (fSteps > 0.0f) {
                 layout.Width += fSteps * fh;
             }

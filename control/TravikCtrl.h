@@ -86,8 +86,8 @@ public:
     /// Closes the value tip if it is open.
     ~CTravikCtrl() override;
 
-    CTravikCtrl(const CTravikCtrl&) = delete;
-    CTravikCtrl& operator=(const CTravikCtrl&) = delete;
+    CTravikCtrl(const CTravikCtrl&) = delete;             ///< Not copyable: a slider owns its window and tip.
+    CTravikCtrl& operator=(const CTravikCtrl&) = delete;  ///< Not copyable.
 
     /// @name Value model
     /// @{
@@ -403,7 +403,7 @@ class CTravikCtrlT : public CTravikCtrl {
 public:
     /// A slider of T's value type. Needs GDI+ to be running.
     CTravikCtrlT() : CTravikCtrl(ValueTypeCodeOf<T>()) {}
-    ~CTravikCtrlT() override = default;
+    ~CTravikCtrlT() override = default;  ///< Closes the value tip if it is open.
 
     /// CTravikCtrl::SetInitVals with values of type T.
     bool SetInitVals(T min, T max, int nPrecision, T value) {

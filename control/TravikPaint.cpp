@@ -78,15 +78,17 @@ void CTravikCtrl::OnPaint() {
         RepositionTipWnd();
     }
 
-    // The picture always covers the whole client area and is drawn back at the client origin; the paint's clip
-    // keeps a repaint the system asks for on a part of the window within that part.
-    RECT rcClient{0, 0, 0, 0};
-    ::GetClientRect(m_hWnd, &rcClient);
-    const INT width = rcClient.right - rcClient.left;
-    const INT height = rcClient.bottom - rcClient.top;
+    // Only the part of the client area that shows is drawn: the visible clip bounds V of the paint, which exclude
+    // what the parent hides and what the system did not ask to repaint. The off-screen bitmap has V's size and
+    // the drawing is shifted by V's origin, so every step still draws in client coordinates and the picture
+    // lands where a whole repaint would put it. When nothing shows there is no bitmap and the steps draw nothing,
+    // but they still run: the thumb step keeps the thumb on the value.
+    Gdiplus::Rect rcVisible(0, 0, 0, 0);
+    screen.GetVisibleClipBounds(&rcVisible);
 
-    Gdiplus::Bitmap bitmap(width, height, Gdiplus::PixelFormat32bppARGB);
+    Gdiplus::Bitmap bitmap(rcVisible.Width, rcVisible.Height, Gdiplus::PixelFormat32bppARGB);
     Gdiplus::Graphics g(&bitmap);
+    g.TranslateTransform(static_cast<Gdiplus::REAL>(-rcVisible.X), static_cast<Gdiplus::REAL>(-rcVisible.Y));
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path(Gdiplus::FillModeAlternate);
 
@@ -97,7 +99,7 @@ void CTravikCtrl::OnPaint() {
     DrawSliderArea(g, path);
     DrawThumb(g, path);
 
-    screen.DrawImage(&bitmap, rcClient.left, rcClient.top, width, height);
+    screen.DrawImage(&bitmap, rcVisible.X, rcVisible.Y, rcVisible.Width, rcVisible.Height);
 }
 
 // --- DrawBody --------------------------------------------------------------------------------------------------

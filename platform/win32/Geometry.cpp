@@ -1,13 +1,16 @@
 // Geometry: window and client rectangles, moving and sizing, z-order changes, coordinate mapping and the
 // rectangle helpers.
 //
-// A window may be asked for any size: negative sizes become 0, and sizes beyond what a backing store can hold are
-// cut down (top-levels to twice the screen, children to 32767 pixels), so no request can crash or exhaust memory.
+// A window may be asked for any place and size: negative sizes become 0, sizes beyond what a backing store can hold
+// are cut down (top-levels to twice the screen, children to 32767 pixels) and coordinates are held to 2^24, all
+// worked out in 64 bits, so no request can overflow, crash or exhaust memory.
 //
 // Sections: clamping and moving; window positions; mapping; rectangles.
 #include "internal/Internal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace Win32::detail {
 
@@ -26,13 +29,17 @@ std::int64_t MaxExtent(const Window& w, bool horizontal) {
 }  // namespace
 
 // --- Clamping and moving ----------------------------------------------------------------------------------------
-RECT ClampedRect(const Window& w, RECT r) {
-    std::int64_t left = std::clamp<std::int64_t>(r.left, -kMaxCoordinate, kMaxCoordinate);
-    std::int64_t top = std::clamp<std::int64_t>(r.top, -kMaxCoordinate, kMaxCoordinate);
-    std::int64_t width = std::clamp<std::int64_t>(std::int64_t{r.right} - r.left, 0, MaxExtent(w, true));
-    std::int64_t height = std::clamp<std::int64_t>(std::int64_t{r.bottom} - r.top, 0, MaxExtent(w, false));
+RECT ClampedRect(const Window& w, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height) {
+    std::int64_t left = std::clamp<std::int64_t>(x, -kMaxCoordinate, kMaxCoordinate);
+    std::int64_t top = std::clamp<std::int64_t>(y, -kMaxCoordinate, kMaxCoordinate);
+    width = std::clamp<std::int64_t>(width, 0, MaxExtent(w, true));
+    height = std::clamp<std::int64_t>(height, 0, MaxExtent(w, false));
     return {static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(left + width),
             static_cast<LONG>(top + height)};
+}
+
+RECT ClampedRect(const Window& w, RECT r) {
+    return ClampedRect(w, r.left, r.top, std::int64_t{r.right} - r.left, std::int64_t{r.bottom} - r.top);
 }
 
 bool MoveTo(HWND hwnd, RECT rect, UINT flags) {
@@ -112,13 +119,11 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
     if ((w = ws.window(hwnd)) == nullptr)
         return FALSE;
     RECT before = w->rect;
-    RECT target = before;
-    if ((flags & SWP_NOMOVE) == 0)
-        OffsetRect(&target, pos.x - before.left, pos.y - before.top);
-    if ((flags & SWP_NOSIZE) == 0) {
-        target.right = target.left + pos.cx;
-        target.bottom = target.top + pos.cy;
-    }
+    // Any int is a request: the place is worked out in 64 bits and held to the window system's limits.
+    const bool moves = (flags & SWP_NOMOVE) == 0;
+    const bool sizes = (flags & SWP_NOSIZE) == 0;
+    RECT target = ClampedRect(*w, moves ? pos.x : before.left, moves ? pos.y : before.top,
+                              sizes ? pos.cx : Width(before), sizes ? pos.cy : Height(before));
     MoveTo(hwnd, target, flags);
     if ((flags & SWP_NOZORDER) == 0 && ws.window(hwnd) != nullptr) {
         PlaceInStack(hwnd, pos.hwndInsertAfter);
@@ -213,23 +218,33 @@ BOOL PtInRect(const RECT* rect, POINT point) {
                : FALSE;
 }
 
+namespace {
+
+// A coordinate plus an offset, held to the range of LONG instead of overflowing.
+LONG Shifted(LONG value, std::int64_t by) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(std::int64_t{value} + by, std::numeric_limits<LONG>::min(),
+                                                      std::numeric_limits<LONG>::max()));
+}
+
+}  // namespace
+
 BOOL InflateRect(LPRECT rect, int dx, int dy) {
     if (rect == nullptr)
         return FALSE;
-    rect->left -= dx;
-    rect->top -= dy;
-    rect->right += dx;
-    rect->bottom += dy;
+    rect->left = Shifted(rect->left, -std::int64_t{dx});
+    rect->top = Shifted(rect->top, -std::int64_t{dy});
+    rect->right = Shifted(rect->right, dx);
+    rect->bottom = Shifted(rect->bottom, dy);
     return TRUE;
 }
 
 BOOL OffsetRect(LPRECT rect, int dx, int dy) {
     if (rect == nullptr)
         return FALSE;
-    rect->left += dx;
-    rect->right += dx;
-    rect->top += dy;
-    rect->bottom += dy;
+    rect->left = Shifted(rect->left, dx);
+    rect->right = Shifted(rect->right, dx);
+    rect->top = Shifted(rect->top, dy);
+    rect->bottom = Shifted(rect->bottom, dy);
     return TRUE;
 }
 

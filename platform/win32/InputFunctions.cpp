@@ -56,6 +56,7 @@ BOOL ClipCursor(const RECT* rect) {
     WindowSystem& ws = System();
     if (rect == nullptr) {
         ws.clip.reset();
+        ws.clipOwner = nullptr;
         UpdatePointerGrab();
         return TRUE;
     }
@@ -66,6 +67,7 @@ BOOL ClipCursor(const RECT* rect) {
     r.right = std::max(r.right, r.left + 1);
     r.bottom = std::max(r.bottom, r.top + 1);
     ws.clip = r;
+    ws.clipOwner = ws.window(ws.capture) != nullptr ? ws.capture : nullptr;
     POINT kept = KeepInClip(ws.cursor);
     if (kept.x != ws.cursor.x || kept.y != ws.cursor.y) {
         ws.cursor = kept;

@@ -22,10 +22,14 @@ void UpdatePointerGrab() {
 void ForgetInputOf(HWND hwnd) {
     WindowSystem& ws = System();
     ws.leaveTracked.erase(std::remove(ws.leaveTracked.begin(), ws.leaveTracked.end(), hwnd), ws.leaveTracked.end());
-    if (ws.capture == hwnd) {
+    // A confinement made during a press ends with the window of the press: nobody is left to lift it.
+    if (ws.clip && ws.clipOwner == hwnd)
+        ws.clip.reset();
+    if (ws.clipOwner == hwnd)
+        ws.clipOwner = nullptr;
+    if (ws.capture == hwnd)
         ws.capture = nullptr;
-        UpdatePointerGrab();
-    }
+    UpdatePointerGrab();
     if (ws.focus == hwnd)
         ws.focus = nullptr;
     if (ws.active == hwnd)

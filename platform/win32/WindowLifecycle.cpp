@@ -7,6 +7,8 @@
 #include "internal/Internal.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace Win32::detail {
 
@@ -63,7 +65,8 @@ void UncoverInParent(const Window& w) {
     Invalidate(w.parent, region.get(), true, ChildRule::Default);
 }
 
-RECT DefaultPlace(int x, int y, int width, int height) {
+// The place and size of a new top-level, with the defaults filled in: {x, y, width, height}.
+std::array<std::int64_t, 4> DefaultPlace(int x, int y, int width, int height) {
     WindowSystem& ws = System();
     Backend::Rect work = ws.driver().workArea();
     int cascade = static_cast<int>(ws.topLevels.size() % 8) * 26;
@@ -75,7 +78,7 @@ RECT DefaultPlace(int x, int y, int width, int height) {
         width = work.width * 3 / 4;
         height = work.height * 3 / 4;
     }
-    return {x, y, x + width, y + height};
+    return {x, y, width, height};
 }
 
 }  // namespace
@@ -181,12 +184,12 @@ std::unique_ptr<Window> NewRecord(const Creation& c, const std::shared_ptr<Windo
             r.left = r.top = 0;
         if (r.right == CW_USEDEFAULT)
             r.right = r.bottom = 0;
-        r = {r.left, r.top, r.left + r.right, r.top + r.bottom};
+        w->rect = ClampedRect(*w, r.left, r.top, r.right, r.bottom);
     } else {
         w->owner = TopLevelOf(c.parent);
-        r = DefaultPlace(r.left, r.top, r.right, r.bottom);
+        auto [x, y, width, height] = DefaultPlace(r.left, r.top, r.right, r.bottom);
+        w->rect = ClampedRect(*w, x, y, width, height);
     }
-    w->rect = ClampedRect(*w, r);
     return w;
 }
 
@@ -452,8 +455,14 @@ BOOL DestroyWindow(HWND hwnd) {
             w->nativeShown = false;
         }
     }
-    if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture))
+    // A press in the window ends here, its confinement with it, before any handler of the focus change runs.
+    if (ws.capture != nullptr && IsAncestorOf(hwnd, ws.capture)) {
+        if (ws.clip && ws.clipOwner == ws.capture) {
+            ws.clip.reset();
+            ws.clipOwner = nullptr;
+        }
         ReleaseCapture();
+    }
     if (ws.focus != nullptr && IsAncestorOf(hwnd, ws.focus)) {
         Window* parent = ws.window(ws.window(hwnd) != nullptr ? ws.window(hwnd)->parent : nullptr);
         ChangeFocus(parent != nullptr && !parent->destroying ? parent->handle : nullptr);

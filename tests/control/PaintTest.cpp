@@ -200,6 +200,28 @@ TEST_F(SliderPaintTest, RepaintOfPartOfTheWindowComposesThatPartInPlace) {
     EXPECT_EQ(differing, 0);
 }
 
+// Only what shows is drawn, in place. A slider that its parent cuts on the left looks, where it shows, exactly
+// like its twin that shows whole; and a slider far larger than any bitmap the drawing layer makes (20000 x 20050,
+// with the parent showing 600 x 300 of it) still paints the part that shows.
+TEST_F(SliderPaintTest, OnlyThePartThatShowsIsDrawnWhereAWholePaintPutsIt) {
+    const std::tuple<short, short, int, short> init{0, 255, 0, 128};
+    auto& cut = AddSlider<short>({-100, 10, 200, 40}, init, L"Test");
+    auto& whole = AddSlider<short>({200, 60, 500, 90}, init, L"Test");
+    int differing = 0;
+    for (int y = 0; y < 30; y += 3) {
+        for (int x = 100; x < 300; ++x) {
+            differing += Differs(Pixel(cut, POINT{x, y}), Pixel(whole, POINT{x, y}), 2) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    auto& huge = AddSlider<short>({-10000, -10000, 10000, 10050}, init);
+    for (POINT pt : {POINT{10050, 10050}, POINT{10300, 10200}, POINT{10590, 10290}}) {
+        EXPECT_NE(Pixel(huge, pt), kParentArgb) << pt.x << "," << pt.y;
+        EXPECT_GT(Luma(Pixel(huge, pt)), 150) << "the slider area's light fill";
+    }
+}
+
 TEST_F(SliderPaintTest, SliderAreaShowsTheCaptionOnlyWhenItFits) {
     auto& s = AddSlider<short>({10, 10, 310, 40}, std::nullopt, L"Test");
     ASSERT_GT(s.m_rcValueBox.Width, 0.0f);

@@ -173,6 +173,70 @@ TEST_F(GdiplusTextTest, CharactersFittedCountWideCharacters) {
     EXPECT_EQ(lines, 1);
 }
 
+// Texts far longer than a rectangle shows: a word of a million characters (which once took Pango minutes to wrap
+// and overflowed the line extents), the same with spaces, and a million marks on one letter. The lines that show
+// are those of the whole text: what was fitted, measured alone, fills the same lines and all of it fits. Run
+// under the sanitizers this also catches any overflow in the line extents.
+TEST_F(GdiplusTextTest, LongTextsMeasureTheLinesThatShow) {
+    Canvas canvas(10, 10);
+    Font font(L"DejaVu Sans", 24.0f, FontStyleRegular, UnitPixel);
+    StringFormat centred;
+    centred.SetAlignment(StringAlignmentCenter);
+    centred.SetLineAlignment(StringAlignmentCenter);
+    std::wstring spaced(1 << 20, L'x');
+    for (std::size_t i = 5; i < spaced.size(); i += 7) {
+        spaced[i] = L' ';
+    }
+    std::wstring marks = L"a";
+    marks.append(1 << 20, L'\u0301');
+    const struct {
+        const char* name;
+        std::wstring text;
+        REAL width;
+        INT lines;
+        bool allFitted;
+    } cases[] = {
+        {"one word", std::wstring(1 << 20, L'x'), 40, 2, false},
+        {"words", spaced, 150, 2, false},
+        {"marks on one letter", marks, 150, 1, true},
+    };
+    const REAL height = 1.5f * font.GetHeight(&canvas.graphics);
+    for (const auto& c : cases) {
+        const RectF rect(0, 0, c.width, height);
+        RectF box;
+        INT fitted = -1, lines = -1;
+        ASSERT_EQ(canvas.graphics.MeasureString(c.text.c_str(), INT(c.text.size()), &font, rect, &centred, &box,
+                                                &fitted, &lines),
+                  Ok)
+            << c.name;
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(fitted == INT(c.text.size()), c.allFitted) << c.name << ": " << fitted;
+        EXPECT_GT(box.Width, 0) << c.name;
+        EXPECT_NEAR(box.Height, lines * font.GetHeight(&canvas.graphics), 1.0f) << c.name;
+        if (!c.allFitted) {
+            // Fitted is what shows: measured alone, all of it fits on as many lines. And the result does not depend
+            // on how much text follows: cut shortly or far after the lines that show, it measures the same.
+            INT again = -1, linesAlone = -1;
+            RectF alone;
+            canvas.graphics.MeasureString(c.text.c_str(), fitted, &font, rect, &centred, &alone, &again, &linesAlone);
+            EXPECT_EQ(again, fitted) << c.name;
+            EXPECT_EQ(linesAlone, lines) << c.name;
+            for (INT cut : {fitted + 40, fitted + 3000}) {
+                RectF cutBox;
+                INT cutFitted = -1, cutLines = -1;
+                canvas.graphics.MeasureString(c.text.c_str(), cut, &font, rect, &centred, &cutBox, &cutFitted,
+                                              &cutLines);
+                EXPECT_EQ(cutFitted, fitted) << c.name << " cut at " << cut;
+                EXPECT_EQ(cutLines, lines) << c.name << " cut at " << cut;
+                EXPECT_TRUE(cutBox.Equals(box)) << c.name << " cut at " << cut;
+            }
+        }
+        Canvas drawn(int(c.width), int(height));
+        SolidBrush black(Color(255, 0, 0, 0));
+        EXPECT_EQ(drawn.graphics.DrawString(c.text.c_str(), INT(c.text.size()), &font, rect, &centred, &black), Ok);
+    }
+}
+
 TEST_F(GdiplusTextTest, MarkupIsDrawnAsPlainText) {
     Font font(L"DejaVu Sans", 16.0f, FontStyleRegular, UnitPixel);
     SolidBrush black(Color(0xFF000000));

@@ -91,21 +91,19 @@ TEST_F(DependencyFaultTest, MissingFontFamilySizesAndDrawsTheTipInSansSerif) {
     }
 }
 
-TEST_F(DependencyFaultTest, BitmapTooLargeForMemoryMakesAnEmptyPaint) {
+TEST_F(DependencyFaultTest, SliderFarLargerThanAnyBitmapPaintsWhatShows) {
     CTravikCtrl& s = board.Slider(2);
     const std::size_t objectsBefore = Gdiplus::DebugLiveObjectCount();
-    // Children are held to 32767 pixels each way: a billion pixels, which the drawing layer refuses to allocate.
+    // Children are held to 32767 pixels each way: a billion pixels, which the drawing layer refuses to allocate
+    // for one bitmap. The paint draws only the part that its parent shows, which always fits.
     for (const SIZE size : {SIZE{32767, 32767}, SIZE{100000, 100000}, SIZE{32767, 8193}}) {
         MoveWindow(s.m_hWnd, 0, 0, size.cx, size.cy, TRUE);
         ASSERT_TRUE(board.Settle());
         EXPECT_NE(s.m_nState, CTravikCtrl::StateLayout) << "the paint did not run";
         EXPECT_FALSE(GetUpdateRect(s.m_hWnd, nullptr, FALSE)) << "the paint did not end";
-        // Nothing of the slider was drawn: where it shows, its window is one plain colour (its erased background),
-        // with no body, thumb or text.
-        const std::uint32_t background = board.Session().pixel(s.m_hWnd, POINT{1, 1});
-        for (const POINT pt : {POINT{40, 10}, POINT{300, 20}, POINT{320, 280}, POINT{600, 500}}) {
-            EXPECT_EQ(board.Session().pixel(s.m_hWnd, pt), background) << pt.x << ", " << pt.y;
-        }
+        // The slider was drawn where it shows: its outline and body differ from the slider area's light fill.
+        const std::uint32_t inside = board.Session().pixel(s.m_hWnd, POINT{300, 200});
+        EXPECT_NE(board.Session().pixel(s.m_hWnd, POINT{0, 100}), inside) << "the body's left edge";
         EXPECT_GE(s.m_dValue, s.m_dMin);
         EXPECT_LE(s.m_dValue, s.m_dMax);
         // Input still works on the unpainted slider.

@@ -2,6 +2,8 @@
 // area and the screen's metrics.
 #include "WindowFixture.h"
 
+#include <limits>
+
 namespace win32test {
 namespace {
 
@@ -39,6 +41,49 @@ TEST_F(GeometryTest, AnySizeIsTakenAndNothingBreaks) {
     EXPECT_TRUE(FillRect(dc, &any, brush));
     ReleaseDC(top, dc);
     DeleteObject(brush);
+}
+
+// Every int is a request the window system holds to its limits: sizes to 0..32767 for a child, coordinates to
+// 2^24, with no overflow on the way (the sanitizer build checks that), also at creation and in the rectangle
+// helpers, which saturate at the range of LONG.
+TEST_F(GeometryTest, PlacesAndSizesAtTheLimitsOfIntAreHeld) {
+    HWND top = topLevel({0, 0, 100, 100}, RGB(10, 20, 30));
+    HWND c = child(top, {10, 10, 60, 60}, RGB(0, 0, 0));
+    constexpr int kMin = std::numeric_limits<int>::min();
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int x, y, width, height;
+        RECT expected;  // in the parent's client coordinates
+    } cases[] = {
+        {kMax, kMax, kMax, kMax, {1 << 24, 1 << 24, (1 << 24) + 32767, (1 << 24) + 32767}},
+        {kMin, kMin, kMin, kMin, {-(1 << 24), -(1 << 24), -(1 << 24), -(1 << 24)}},
+        {kMin, kMax, kMax, 1, {-(1 << 24), 1 << 24, -(1 << 24) + 32767, (1 << 24) + 1}},
+        {5, 6, 7, 8, {5, 6, 12, 14}},
+    };
+    for (const auto& k : cases) {
+        EXPECT_TRUE(MoveWindow(c, k.x, k.y, k.width, k.height, TRUE)) << k.x;
+        EXPECT_TRUE(SetWindowPos(c, nullptr, k.x, k.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER)) << k.x;
+        EXPECT_TRUE(SetWindowPos(c, nullptr, 0, 0, k.width, k.height, SWP_NOMOVE | SWP_NOZORDER)) << k.x;
+        RECT r;
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(EqualRect(&r, &k.expected)) << k.x << " " << r.left << " " << r.top << " " << r.right;
+        EXPECT_TRUE(session.runUntilIdle());
+    }
+    HWND made = CreateWindowExW(0, kClass, L"", WS_CHILD, kMax, kMin, kMax, kMax, top, nullptr, nullptr, this);
+    ASSERT_NE(made, nullptr);
+    RECT r;
+    GetClientRect(made, &r);
+    EXPECT_EQ(r.right, 32767);
+    DestroyWindow(made);
+
+    RECT big{kMax - 1, kMin + 1, kMax, kMin + 2};
+    OffsetRect(&big, kMax, kMin);
+    EXPECT_EQ(big.left, kMax);
+    EXPECT_EQ(big.top, kMin);
+    InflateRect(&big, kMin, kMax);
+    EXPECT_EQ(big.left, kMax);
+    EXPECT_EQ(big.top, kMin);
 }
 
 TEST_F(GeometryTest, CoordinatesMapThroughEveryLevel) {
@@ -102,6 +147,50 @@ TEST(ScreenTest, WorkAreaScreenAndResolutionComeFromTheDriver) {
     EXPECT_EQ(GetTickCount(), 0u);
     session.advance(1234);
     EXPECT_EQ(GetTickCount(), 1234u);
+}
+
+// A window that the user (the window manager) moves under a still pointer: the child the pointer was over gets
+// its leave, the window now under the pointer its move, as after a move of the pointer itself.
+TEST_F(GeometryTest, AWindowMovedUnderAStillPointerGivesLeaveAndMove) {
+    HWND top = topLevel({0, 0, 300, 300}, RGB(0, 0, 0));
+    HWND c = child(top, {100, 100, 200, 200}, RGB(0, 0, 0));
+    session.moveTo({150, 150});
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, c, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    std::size_t movesBefore = count(WM_MOUSEMOVE, top);
+    session.driver().moveByUser(session.driver().visibleSurfaces().front(), {100, 0, 300, 300});
+    session.runUntilIdle();
+    RECT rc{};
+    GetWindowRect(top, &rc);
+    EXPECT_EQ(rc.left, 100);
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 1u);
+    ASSERT_EQ(count(WM_MOUSEMOVE, top), movesBefore + 1);
+    LPARAM at = messages(WM_MOUSEMOVE, top).back().lParam;
+    EXPECT_EQ(GET_X_LPARAM(at), 50);
+    EXPECT_EQ(GET_Y_LPARAM(at), 150);
+}
+
+// A screen that changes while the program runs (a resize, a monitor added): the screen size, the work area and
+// the desktop window follow, and so does what is placed in them.
+TEST_F(GeometryTest, TheScreenSizeAndWorkAreaFollowAScreenChange) {
+    session.driver().changeScreen({800, 600}, Backend::Rect{0, 30, 800, 570});
+    session.runUntilIdle();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(work.top, 30);
+    EXPECT_EQ(work.bottom, 600);
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop.right, 800);
+    EXPECT_EQ(desktop.bottom, 600);
+    // The pointer stays on the smaller screen.
+    SetCursorPos(1500, 900);
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 799);
+    EXPECT_EQ(p.y, 599);
 }
 
 }  // namespace

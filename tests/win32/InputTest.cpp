@@ -101,6 +101,51 @@ TEST_F(InputTest, ClipCursorHoldsThePointerInside) {
     EXPECT_EQ(p.x, 300);
 }
 
+// A window destroyed during a press (itself, or its parent, also from inside one of its own handlers) takes the
+// capture and the confinement it made with it, so the pointer is free again; a confinement made without a press
+// is the program's and stays.
+TEST_F(InputTest, DestroyingTheWindowOfAPressEndsCaptureAndConfinement) {
+    enum class Destroy { Window, Parent, FromItsOwnHandler };
+    for (Destroy which : {Destroy::Window, Destroy::Parent, Destroy::FromItsOwnHandler}) {
+        HWND top = topLevel({0, 0, 800, 600}, RGB(0, 0, 0));
+        HWND parent = child(top, {100, 100, 700, 400}, RGB(0, 0, 0));
+        HWND pressed = child(parent, {10, 10, 300, 50}, RGB(0, 0, 0));
+        on(pressed, [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_LBUTTONDOWN) {
+                SetCapture(hwnd);
+                RECT clip{110, 110, 400, 150};
+                ClipCursor(&clip);
+                if (which == Destroy::FromItsOwnHandler)
+                    DestroyWindow(hwnd);
+                return 0;
+            }
+            return std::nullopt;
+        });
+        session.moveTo({200, 120});
+        session.press(PointerButton::Left);
+        if (which != Destroy::FromItsOwnHandler)
+            DestroyWindow(which == Destroy::Window ? pressed : parent);
+        EXPECT_EQ(GetCapture(), nullptr);
+        session.moveTo({790, 590});
+        POINT p;
+        GetCursorPos(&p);
+        EXPECT_EQ(p.x, 790) << int(which);
+        EXPECT_EQ(p.y, 590) << int(which);
+        session.release(PointerButton::Left);
+        DestroyWindow(top);
+    }
+    HWND top = topLevel({0, 0, 400, 400}, RGB(0, 0, 0));
+    HWND c = child(top, {10, 10, 100, 100}, RGB(0, 0, 0));
+    RECT clip{50, 50, 60, 60};
+    ClipCursor(&clip);
+    DestroyWindow(c);
+    session.moveTo({300, 300});
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 59) << "a confinement without a press stays";
+    ClipCursor(nullptr);
+}
+
 TEST_F(InputTest, SetCursorPosGivesALaterMouseMove) {
     HWND w = topLevel({0, 0, 400, 400}, RGB(0, 0, 0));
     std::size_t movesDuringCall = 0;

@@ -2,8 +2,11 @@
 
 #include "TextLayout.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -38,19 +41,64 @@ int PangoUnits(double pixels) {
     return units >= double(INT_MAX) ? INT_MAX : int(std::lround(units));
 }
 
-// The number of code points, which are the wchar_t units of the input, in the first bytes of UTF-8 text.
-int CodepointsIn(const std::string& utf8, int bytes) {
-    int count = 0;
-    for (int i = 0; i < bytes && i < int(utf8.size()); ++i) {
-        if ((static_cast<unsigned char>(utf8[size_t(i)]) & 0xC0) != 0x80) {
-            ++count;
+// Pango positions marks by looking back over every mark before them to their base, so a run of marks costs the
+// square of its length. More than 30 marks on one character are never legible (the Unicode stream-safe limit on
+// combining characters in a row is 30); the ones past the 30th are left out of the layout and counted with their
+// character.
+constexpr int kMaxMarksInRow = 30;
+
+// Lines below the rectangle are never shown, and Pango re-shapes the rest of a paragraph for every line it wraps,
+// so a long paragraph costs the square of its length. When the height bounds the lines, only a prefix of the text
+// is laid out, doubled until it holds every line that shows and two more: greedy line breaking decides each of
+// those lines from the text before the next one's start, so they are the lines of the whole text.
+constexpr int kFirstPrefix = 256;
+constexpr int kLinesBeyondVisible = 2;
+
+// The part of the input that is laid out: its UTF-8 and, for each code point of it, its index in the input.
+struct LaidOutText {
+    std::string utf8;
+    std::vector<int> source;
+    int consumed = 0;  // input units read: up to the next kept code point
+
+    // The input index of the code point that starts at a byte of the UTF-8.
+    int SourceIndexAt(int byte) const {
+        std::size_t count = 0;
+        for (int i = 0; i < byte && i < int(utf8.size()); ++i) {
+            if ((static_cast<unsigned char>(utf8[size_t(i)]) & 0xC0) != 0x80) {
+                ++count;
+            }
         }
+        return count < source.size() ? source[count] : consumed;
     }
-    return count;
+};
+
+bool IsMark(wchar_t c) {
+    return c > 0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) && g_unichar_ismark(gunichar(c));
+}
+
+// Up to limit code points of the input, without the marks past the limit of a row.
+LaidOutText TextToLayOut(const wchar_t* text, int length, int limit) {
+    LaidOutText out;
+    out.utf8.reserve(size_t(std::min(length, limit)));
+    int marks = 0;
+    int i = 0;
+    for (; i < length; ++i) {
+        marks = IsMark(text[i]) ? marks + 1 : 0;
+        if (marks > kMaxMarksInRow) {
+            continue;
+        }
+        if (int(out.source.size()) == limit) {
+            break;
+        }
+        out.source.push_back(i);
+        Win32::AppendUtf8(out.utf8, static_cast<char32_t>(text[i]));
+    }
+    out.consumed = i;
+    return out;
 }
 
 struct LineBox {
-    double top;
+    double top;  // pixels
     double bottom;
     double left;
     double right;
@@ -73,10 +121,9 @@ void SetAttributes(PangoLayout* layout, int style) {
     pango_attr_list_unref(attributes);
 }
 
-}  // namespace
-
-Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
+// Lays the text out in the given layout.
+Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                    const StringFormat* format, TextBlock* block) {
     *block = TextBlock();
     block->box = RectF(rect.X, rect.Y, 0, 0);
     if (length == 0) {
@@ -90,46 +137,51 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     const double height = std::max(0.0, double(rect.Height));
     const bool wraps = (flags & StringFormatFlagsNoWrap) == 0 && width > 0;
 
-    // Plain text only: the characters are never read as markup.
-    const std::string utf8 = ToUtf8(text, size_t(length));
     const Face& face = context.FaceFor(*font.Record(), font.GetStyle(), font.PixelSize(dpi));
-    PangoLayout* layout = context.LayoutFor(rendering);
     pango_layout_set_font_description(layout, face.description);
     SetAttributes(layout, font.GetStyle());
     pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_alignment(layout, PangoAlignmentOf(align));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, wraps ? PangoUnits(width) : -1);
-    pango_layout_set_text(layout, utf8.data(), int(utf8.size()));
 
     // The lines that show: all of them without a height; else those that start inside it, or with
     // StringFormatFlagsLineLimit those that end inside it.
-    std::vector<LineBox> lines;
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    do {
-        PangoRectangle logical;
-        pango_layout_iter_get_line_extents(it, nullptr, &logical);
-        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-        lines.push_back({double(logical.y) / PANGO_SCALE, double(logical.y + logical.height) / PANGO_SCALE,
-                         double(logical.x) / PANGO_SCALE, double(logical.x + logical.width) / PANGO_SCALE,
-                         line ? line->start_index : 0});
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
-
     constexpr double kTolerance = 1e-3;
+    auto shows = [&](const LineBox& line) {
+        return height <= 0 || ((flags & StringFormatFlagsLineLimit) ? line.bottom <= height + kTolerance
+                                                                    : line.top < height - kTolerance);
+    };
+    const bool bounded = wraps && height > 0;
+    LaidOutText laidOut;
+    std::vector<LineBox> lines;
     int visible = 0;
-    for (const LineBox& line : lines) {
-        bool shows = height <= 0 || ((flags & StringFormatFlagsLineLimit) ? line.bottom <= height + kTolerance
-                                                                          : line.top < height - kTolerance);
-        if (!shows) {
+    for (int limit = bounded ? kFirstPrefix : INT_MAX;; limit = limit > INT_MAX / 2 ? INT_MAX : limit * 2) {
+        // Plain text only: the characters are never read as markup.
+        laidOut = TextToLayOut(text, length, limit);
+        pango_layout_set_text(layout, laidOut.utf8.data(), int(laidOut.utf8.size()));
+        lines.clear();
+        PangoLayoutIter* it = pango_layout_get_iter(layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+            // Sums in 64 bits: the extents of a long text pass the range of int in Pango units.
+            lines.push_back(
+                {double(logical.y) / PANGO_SCALE, double(std::int64_t(logical.y) + logical.height) / PANGO_SCALE,
+                 double(logical.x) / PANGO_SCALE, double(std::int64_t(logical.x) + logical.width) / PANGO_SCALE,
+                 line ? line->start_index : 0});
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        visible = int(std::find_if_not(lines.begin(), lines.end(), shows) - lines.begin());
+        if (laidOut.consumed >= length || int(lines.size()) > visible + kLinesBeyondVisible) {
             break;
         }
-        ++visible;
     }
     block->layout = layout;
     block->visibleLines = visible;
     block->hidesLines = visible < int(lines.size());
-    block->codepointsFitted = block->hidesLines ? CodepointsIn(utf8, lines[size_t(visible)].startIndex) : length;
+    block->codepointsFitted = block->hidesLines ? laidOut.SourceIndexAt(lines[size_t(visible)].startIndex) : length;
     if (visible == 0) {
         return Ok;
     }
@@ -149,6 +201,48 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     block->originX = wraps ? rect.X : rect.X + (width - layoutWidth) * AlignmentFactor(align);
     block->originY = rect.Y + (height - blockHeight) * AlignmentFactor(lineAlign);
     block->box = RectF(REAL(block->originX + left), REAL(block->originY), REAL(right - left), REAL(blockHeight));
+    return Ok;
+}
+
+}  // namespace
+
+Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
+    Context& context = Context::Get();
+    if (length == 0 || !context.CachesEnabled()) {
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    // Everything the layout and its place depend on: measuring a text and then drawing it in the same rectangle
+    // lays it out once.
+    std::string key;
+    AppendKey(key, rendering);
+    AppendKey(key, font.Record()->id);
+    AppendKey(key, font.GetStyle());
+    AppendKey(key, font.PixelSize(dpi));
+    AppendKey(key, rect);
+    AppendKey(key, format ? format->GetFormatFlags() : 0);
+    AppendKey(key, format ? format->GetAlignment() : StringAlignmentNear);
+    AppendKey(key, format ? format->GetLineAlignment() : StringAlignmentNear);
+    key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(wchar_t));
+    LayoutCache& cache = context.Layouts();
+    if (const CachedLayout* hit = cache.Find(key)) {
+        *block = hit->block;
+        return Ok;
+    }
+    CachedLayout made;
+    made.layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
+    Status status = LayOutTextIn(made.layout.get(), text, length, font, dpi, rect, format, &made.block);
+    if (status != Ok) {
+        return status;
+    }
+    // Pango keeps about a glyph record and a few attributes per character beside the text.
+    const std::size_t bytes = 2048 + key.size() + std::size_t(length) * 96;
+    const CachedLayout* kept = cache.Insert(std::move(key), std::move(made), bytes);
+    if (kept == nullptr) {
+        // Too big to keep: laid out again in the shared layout, which stays valid until the next layout.
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    *block = kept->block;
     return Ok;
 }
 

@@ -4,6 +4,7 @@
 #include "State.h"
 #include "WinUser.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace Win32::detail {
@@ -61,6 +62,8 @@ bool BrushColour(HBRUSH brush, COLORREF* colour);
 void PushIcons(const Window& w);
 
 // --- Layered.cpp ------------------------------------------------------------------------------------------------
+// A COLORREF (0x00BBGGRR) as the 0x00RRGGBB of a colour key and of backing-store pixels.
+std::uint32_t RgbOfColorref(COLORREF colour);
 // Tells the driver how a top-level's pixels and input area are shaped (colour key, opacity, input transparency).
 void PushShape(const Window& w);
 
@@ -118,6 +121,8 @@ void SetMinimized(HWND hwnd, bool minimized, bool fromNative);
 // --- Geometry.cpp -----------------------------------------------------------------------------------------------
 // A rectangle the window can take: sizes never negative and never beyond what a backing store can hold.
 RECT ClampedRect(const Window& w, RECT r);
+// The same for a place and a size of any int, worked out without overflow.
+RECT ClampedRect(const Window& w, std::int64_t x, std::int64_t y, std::int64_t width, std::int64_t height);
 // A SetWindowPos flag of our own: the driver reported the move, so it is not told again.
 constexpr UINT kFromNative = 0x80000000u;
 // Moves and sizes a window (rectangle in its parent's client coordinates, or on the screen for a top-level),

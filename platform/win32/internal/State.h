@@ -207,6 +207,7 @@ public:
     // Input.
     POINT cursor{};
     std::optional<RECT> clip;
+    HWND clipOwner = nullptr;  // the window that held the capture when the cursor was confined
     HWND capture = nullptr;
     HWND focus = nullptr;
     HWND active = nullptr;
