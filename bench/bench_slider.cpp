@@ -71,7 +71,9 @@ public:
     }
 
     // The slider's picture from its laid-out rectangles and texts.
-    void PaintSlider(const CTravikCtrl& s) {
+    void PaintSlider(const CTravikCtrl& s) { PaintSlider(s, Utf8(s.m_strValue), s.m_rcThumb); }
+    // The same with another value's text and thumb.
+    void PaintSlider(const CTravikCtrl& s, const std::string& value, const Gdiplus::RectF& thumb) {
         RoundRect(s.m_rcBounds);
         const Gdiplus::RectF& b = s.m_rcBounds;
         cairo_pattern_t* body = cairo_pattern_create_linear(0, b.Y, 0, b.Y + b.Height);
@@ -84,11 +86,11 @@ public:
         Stroke();
         if (s.m_rcValueBox.Width > 0) {
             FilledBox(s.m_rcValueBox, 0xB4FFFFFF);
-            Text(Utf8(s.m_strValue), s.m_rcValueBox);
+            Text(value, s.m_rcValueBox);
         }
         FilledBox(s.m_rcSlider, 0xB4FFFFFF);
         Text(Utf8(s.m_strCaption), s.m_rcSlider);
-        FilledBox(s.m_rcThumb, 0x9BFF0000);
+        FilledBox(thumb, 0x9BFF0000);
         cairo_surface_flush(m_surface);
     }
 
@@ -275,6 +277,46 @@ void BM_PlainRepaint_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainRepaint_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// --- Repaint after a new value ---------------------------------------------------------------------------------
+
+// A value that no recent frame showed: the golden-ratio sequence over the range, so that the value's text and the
+// thumb's place (to the sub-pixel) are new at every frame, as in a slow drag.
+double NewValue(double lo, double hi, long frame) {
+    constexpr double kGolden = 0.6180339887498949;
+    const double t = static_cast<double>(frame) * kGolden;
+    return lo + (t - static_cast<double>(static_cast<long>(t))) * (hi - lo);
+}
+
+void BM_ValueRepaint(benchmark::State& state) {
+    CTravikCtrl& s = TheWorld().Slider(static_cast<int>(state.range(0)));
+    const double start = s.m_dValue;
+    long frame = 0;
+    for (auto _ : state) {
+        s.SetPos(NewValue(s.m_dMin, s.m_dMax, ++frame));
+    }
+    s.SetPos(start);
+    SizeLabel(state);
+}
+BENCHMARK(BM_ValueRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The direct picture with the value's text and the thumb moved as the control would place them.
+void BM_ValueRepaint_Baseline(benchmark::State& state) {
+    CTravikCtrl& s = TheWorld().Slider(static_cast<int>(state.range(0)));
+    DirectPainter& painter = SliderPainter(static_cast<int>(state.range(0)));
+    long frame = 0;
+    for (auto _ : state) {
+        const double v = NewValue(s.m_dMin, s.m_dMax, ++frame);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", s.m_nPrecision, v);
+        Gdiplus::RectF thumb = s.m_rcThumb;
+        thumb.X = s.m_rcTrack.X + static_cast<float>((v - s.m_dMin) * s.m_dScale) - thumb.Width * 0.5f;
+        painter.Clear();
+        painter.PaintSlider(s, text, thumb);
+    }
+    SizeLabel(state);
+}
+BENCHMARK(BM_ValueRepaint_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // --- Repaint with a pending layout -----------------------------------------------------------------------------
 
 void BM_LayoutRepaint(benchmark::State& state) {
@@ -373,7 +415,8 @@ long ResidentKilobytes() {
     return kb;
 }
 
-// 10,000 pressed moves with the tip open, after a warm-up of 1,000: the resident size must not grow.
+// 10,000 pressed moves with the tip open, after a warm-up of 1,000: the resident size must not grow. The figures go
+// in the label: the CSV reporter takes the counters of the first benchmark as the columns of every row.
 void BM_LongDragMemory(benchmark::State& state) {
     CTravikCtrl& s = TheWorld().Slider(0);
     Drag drag(s);
@@ -389,8 +432,7 @@ void BM_LongDragMemory(benchmark::State& state) {
         }
         after = ResidentKilobytes();
     }
-    state.counters["rss_before_kb"] = static_cast<double>(before);
-    state.counters["rss_growth_kb"] = static_cast<double>(after - before);
+    state.SetLabel("rss_before_kb=" + std::to_string(before) + " rss_growth_kb=" + std::to_string(after - before));
 }
 BENCHMARK(BM_LongDragMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

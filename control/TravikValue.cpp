@@ -166,6 +166,8 @@ void CTravikCtrl::SetCaption(const wchar_t* szCaption) {
 void CTravikCtrl::Redraw() {
     if (::IsWindow(m_hWnd)) {
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+        // Every change of the value, the range, the caption or the state ends in a repaint.
+        ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 

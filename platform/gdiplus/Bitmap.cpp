@@ -4,6 +4,7 @@
 #include "WinConstants.h"
 
 #include "internal/Context.h"
+#include "internal/DrawnArea.h"
 #include "internal/ImageStore.h"
 
 #include <cairo.h>
@@ -139,6 +140,8 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
         return;
     }
     store_->dpiX = store_->dpiY = ScreenDpi();
+    // A new image is transparent: the first shapes drawn on it are copied rather than blended.
+    detail::MarkUntouched(store_->surface, true);
 }
 
 Bitmap::Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure) {
@@ -169,6 +172,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
     cairo_surface_flush(store_->surface);
     Row(store_->surface, y)[x] = Premultiply(color.GetValue());
     cairo_surface_mark_dirty_rectangle(store_->surface, x, y, 1, 1);
+    detail::MarkTouched(store_->surface, detail::DeviceRect{x, y, x + 1, y + 1});
     return Ok;
 }
 
@@ -255,6 +259,8 @@ Status Bitmap::UnlockBits(BitmapData* data) {
             }
         }
         cairo_surface_mark_dirty_rectangle(store_->surface, area.X, area.Y, area.Width, area.Height);
+        detail::MarkTouched(store_->surface,
+                            detail::DeviceRect{area.X, area.Y, area.X + area.Width, area.Y + area.Height});
     }
     lock_.reset();
     return Ok;

@@ -2,6 +2,7 @@
 
 #include "GdiplusInterop.h"
 
+#include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
 
@@ -29,6 +30,7 @@ std::unique_ptr<Bitmap> CopySurface(cairo_surface_t* surface, int width, int hei
         cairo_paint(cr);
         cairo_destroy(cr);
         cairo_surface_flush(store->surface);
+        detail::MarkAllTouched(store->surface);
     }
     return bitmap;
 }
@@ -45,6 +47,8 @@ cairo_surface_t* SurfaceOf(const Bitmap* bitmap) {
         return nullptr;
     }
     cairo_surface_flush(bitmap->Store()->surface);
+    // Whoever holds the surface may draw on it unseen.
+    detail::MarkAllTouched(bitmap->Store()->surface);
     return bitmap->Store()->surface;
 }
 
@@ -53,6 +57,7 @@ cairo_t* ContextOf(const Graphics* graphics) {
         return nullptr;
     }
     graphics->State()->UseMatrix(detail::GraphicsState::Grid::Exact);
+    detail::MarkAllTouched(cairo_get_target(graphics->State()->cr));
     return graphics->State()->cr;
 }
 

@@ -5,6 +5,7 @@
 #include "DeviceContext.h"
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
 
@@ -343,6 +344,16 @@ Status Graphics::Clear(const Color& color) {
                           color.GetAlpha() / 255.0);
     cairo_paint(cr);
     cairo_restore(cr);
+    // Cairo is told the image is not clear even after a transparent clear, so that what it draws next is rounded
+    // the same way whatever it would otherwise remember.
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    cairo_surface_mark_dirty(target);
+    if (color.GetAlpha() == 0 && state_->clips.empty() && state_->baseClip == nullptr) {
+        detail::MarkUntouched(target, false);
+    } else {
+        detail::MarkAllTouched(target);
+    }
     return Ok;
 }
 

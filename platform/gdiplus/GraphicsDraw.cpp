@@ -4,6 +4,7 @@
 
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
 
@@ -292,6 +293,7 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
     cairo_set_antialias(cr, exact ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
     cairo_fill(cr);
     cairo_restore(cr);
+    detail::MarkAllTouched(cairo_get_target(cr));
     if (selfCopy) {
         cairo_surface_destroy(source);
     }

@@ -4,6 +4,7 @@
 
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/TextLayout.h"
 
@@ -161,6 +162,7 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     cairo_move_to(cr, block.originX, block.originY);
     pango_cairo_show_layout(cr, block.layout);
     cairo_restore(cr);
+    detail::MarkAllTouched(cairo_get_target(cr));
     return Ok;
 }
 

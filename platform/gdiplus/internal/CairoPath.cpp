@@ -2,11 +2,14 @@
 
 #include "CairoPath.h"
 
+#include "DrawnArea.h"
 #include "GraphicsState.h"
 #include "PathGradientRaster.h"
+#include "ShapeCache.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace Gdiplus::detail {
@@ -56,6 +59,11 @@ cairo_pattern_t* CreateLinearPattern(const LinearGradientBrush& brush) {
 
 namespace {
 
+void AppendPointKey(std::string& key, const PointF& p) {
+    AppendKey(key, p.X);
+    AppendKey(key, p.Y);
+}
+
 // Fills with a path gradient: the fan is rasterised in device pixels over the part of the brush that the clip
 // lets through (nothing outside the brush's path is painted), and the result is composited through the fill's own
 // anti-aliased coverage.
@@ -76,18 +84,32 @@ Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush
         cairo_new_path(cr);
         return Ok;
     }
-    int originX = 0, originY = 0;
-    cairo_surface_t* fan = RasterizePathGradient(brush, toDevice, limit, &originX, &originY);
-    if (fan == nullptr) {
-        cairo_new_path(cr);
-        return Ok;
+    std::string key = "P";
+    AppendKey(key, toDevice);
+    AppendKey(key, limit);
+    AppendPointKey(key, brush.CenterPoint());
+    AppendKey(key, brush.CenterColor());
+    const std::vector<PointF>& boundary = brush.Boundary();
+    for (size_t i = 0; i < boundary.size(); ++i) {
+        AppendPointKey(key, boundary[i]);
+        AppendKey(key, brush.ColorOfPoint(i));
     }
-    cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, fan, originX, originY);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_matrix(cr, &current);
-    cairo_fill(cr);
-    cairo_surface_destroy(fan);
+    DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, [&](cairo_t* c) {
+        int originX = 0, originY = 0;
+        cairo_surface_t* fan = RasterizePathGradient(brush, toDevice, limit, &originX, &originY);
+        if (fan == nullptr) {
+            cairo_new_path(c);
+            return;
+        }
+        cairo_matrix_t m;
+        cairo_get_matrix(c, &m);
+        cairo_identity_matrix(c);
+        cairo_set_source_surface(c, fan, originX, originY);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+        cairo_set_matrix(c, &m);
+        cairo_fill(c);
+        cairo_surface_destroy(fan);
+    });
     return Ok;
 }
 
@@ -133,15 +155,32 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
         case BrushTypeSolidColor: {
             Color c;
             static_cast<const SolidBrush&>(brush).GetColor(&c);
-            SetSourceArgb(cr, c.GetValue());
-            cairo_fill(cr);
+            const ARGB argb = c.GetValue();
+            std::string key = "S";
+            AppendKey(key, argb);
+            const ShapeBlend blend = c.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
+            DrawShape(state, std::move(key), 1.0, blend, [argb](cairo_t* target) {
+                SetSourceArgb(target, argb);
+                cairo_fill(target);
+            });
             return Ok;
         }
         case BrushTypeLinearGradient: {
-            cairo_pattern_t* pattern = CreateLinearPattern(static_cast<const LinearGradientBrush&>(brush));
-            cairo_set_source(cr, pattern);
-            cairo_fill(cr);
-            cairo_pattern_destroy(pattern);
+            const auto& linear = static_cast<const LinearGradientBrush&>(brush);
+            std::string key = "L";
+            AppendPointKey(key, linear.StartPoint());
+            AppendPointKey(key, linear.EndPoint());
+            AppendKey(key, linear.GetWrapMode());
+            for (const auto& stop : linear.Stops()) {
+                AppendKey(key, stop.offset);
+                AppendKey(key, stop.color);
+            }
+            DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, [&linear](cairo_t* target) {
+                cairo_pattern_t* pattern = CreateLinearPattern(linear);
+                cairo_set_source(target, pattern);
+                cairo_fill(target);
+                cairo_pattern_destroy(pattern);
+            });
             return Ok;
         }
         case BrushTypePathGradient:
@@ -209,10 +248,37 @@ Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, c
         cairo_stroke(cr);
         cairo_restore(cr);
         cairo_path_destroy(outline);
+        MarkAllTouched(cairo_get_target(cr));
         return Ok;
     }
     cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
+    // The stroke reaches half its width beyond the path, times the miter limit at a sharp corner, times the root
+    // of two at a square cap, in device pixels.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const double scale = std::max(std::fabs(ctm.xx) + std::fabs(ctm.xy), std::fabs(ctm.yx) + std::fabs(ctm.yy));
+    const double reach = width / 2 * std::max(cairo_get_miter_limit(cr), 1.5) * scale + 2;
+    std::string key = "K";
+    AppendKey(key, color.GetValue());
+    AppendKey(key, width);
+    AppendKey(key, cairo_get_line_cap(cr));
+    AppendKey(key, cairo_get_line_join(cr));
+    AppendKey(key, cairo_get_miter_limit(cr));
+    AppendKey(key, pen.GetDashOffset() * width);
+    for (double d : dashes) {
+        AppendKey(key, d);
+    }
+    const ARGB argb = color.GetValue();
+    const ShapeBlend blend = color.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
+    DrawShape(state, std::move(key), reach, blend, [&](cairo_t* target) {
+        SetSourceArgb(target, argb);
+        cairo_set_line_width(target, width);
+        cairo_set_dash(target, dashes.data(), int(dashes.size()), pen.GetDashOffset() * width);
+        cairo_set_line_cap(target, cairo_get_line_cap(cr));
+        cairo_set_line_join(target, cairo_get_line_join(cr));
+        cairo_set_miter_limit(target, cairo_get_miter_limit(cr));
+        cairo_stroke(target);
+    });
     return Ok;
 }
 

@@ -72,7 +72,19 @@ void Context::Shutdown(ULONG_PTR token) {
     ReleaseCaches();
 }
 
+void Context::SetCachesEnabled(bool enabled) {
+    cachesEnabled_ = enabled;
+    if (!enabled) {
+        shapes_.Clear();
+        seenShapes_.Clear();
+        textLayouts_.Clear();
+    }
+}
+
 void Context::ReleaseCaches() {
+    shapes_.Clear();
+    seenShapes_.Clear();
+    textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing layer's one context: startup state, the count of live drawing objects, the generic families and
-// formats, the family resolution cache, the font face cache and the Pango contexts used for text.
+// formats, the family resolution cache, the font face cache, the Pango contexts used for text and the cache of
+// shape pictures.
 //
 // The context is made on first use and lives for the whole process, so objects made before GdiplusStartup or
 // destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches. The layer is used from one
@@ -8,6 +9,8 @@
 
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
+#include "ShapeCache.h"
+#include "TextBlock.h"
 
 #include <pango/pangocairo.h>
 
@@ -24,6 +27,17 @@ class StringFormat;
 }  // namespace Gdiplus
 
 namespace Gdiplus::detail {
+
+struct LayoutRelease {
+    void operator()(PangoLayout* layout) const { g_object_unref(layout); }
+};
+
+// A text laid out: its own Pango layout and where it goes (a TextBlock whose layout is that one).
+struct CachedLayout {
+    std::unique_ptr<PangoLayout, LayoutRelease> layout;
+    TextBlock block;
+};
+using LayoutCache = LruCache<CachedLayout>;
 
 // A font of one family, style (bold and italic bits) and pixel size, with its line metrics in pixels.
 struct Face {
@@ -62,6 +76,20 @@ public:
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
 
+    // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
+    // within a budget of bytes.
+    ShapeCache& Shapes() { return shapes_; }
+    SeenShapes& RecentShapes() { return seenShapes_; }
+    LayoutCache& Layouts() { return textLayouts_; }
+    // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
+    // never change a pixel: tests compare the two ways.
+    bool CachesEnabled() const { return cachesEnabled_; }
+    void SetCachesEnabled(bool enabled);
+
+    static constexpr std::size_t kShapeBudget = 3u << 20;
+    static constexpr std::size_t kLayoutBudget = 256u << 10;
+    static constexpr std::size_t kSeenShapesBudget = 48u << 10;
+
 private:
     Context() = default;
     void ReleaseCaches();
@@ -93,6 +121,10 @@ private:
     PangoFontMap* fontMap_ = nullptr;  // the layer's own, so that shutdown can release every font it loaded
     PangoContext* pango_[3] = {};
     PangoLayout* layouts_[3] = {};
+    bool cachesEnabled_ = true;
+    ShapeCache shapes_{kShapeBudget};
+    detail::SeenShapes seenShapes_{kSeenShapesBudget};
+    LayoutCache textLayouts_{kLayoutBudget};
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.

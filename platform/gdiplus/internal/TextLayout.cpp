@@ -121,10 +121,9 @@ void SetAttributes(PangoLayout* layout, int style) {
     pango_attr_list_unref(attributes);
 }
 
-}  // namespace
-
-Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
+// Lays the text out in the given layout.
+Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                    const StringFormat* format, TextBlock* block) {
     *block = TextBlock();
     block->box = RectF(rect.X, rect.Y, 0, 0);
     if (length == 0) {
@@ -139,7 +138,6 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     const bool wraps = (flags & StringFormatFlagsNoWrap) == 0 && width > 0;
 
     const Face& face = context.FaceFor(*font.Record(), font.GetStyle(), font.PixelSize(dpi));
-    PangoLayout* layout = context.LayoutFor(rendering);
     pango_layout_set_font_description(layout, face.description);
     SetAttributes(layout, font.GetStyle());
     pango_layout_set_auto_dir(layout, FALSE);
@@ -203,6 +201,48 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     block->originX = wraps ? rect.X : rect.X + (width - layoutWidth) * AlignmentFactor(align);
     block->originY = rect.Y + (height - blockHeight) * AlignmentFactor(lineAlign);
     block->box = RectF(REAL(block->originX + left), REAL(block->originY), REAL(right - left), REAL(blockHeight));
+    return Ok;
+}
+
+}  // namespace
+
+Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
+    Context& context = Context::Get();
+    if (length == 0 || !context.CachesEnabled()) {
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    // Everything the layout and its place depend on: measuring a text and then drawing it in the same rectangle
+    // lays it out once.
+    std::string key;
+    AppendKey(key, rendering);
+    AppendKey(key, font.Record()->id);
+    AppendKey(key, font.GetStyle());
+    AppendKey(key, font.PixelSize(dpi));
+    AppendKey(key, rect);
+    AppendKey(key, format ? format->GetFormatFlags() : 0);
+    AppendKey(key, format ? format->GetAlignment() : StringAlignmentNear);
+    AppendKey(key, format ? format->GetLineAlignment() : StringAlignmentNear);
+    key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(wchar_t));
+    LayoutCache& cache = context.Layouts();
+    if (const CachedLayout* hit = cache.Find(key)) {
+        *block = hit->block;
+        return Ok;
+    }
+    CachedLayout made;
+    made.layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
+    Status status = LayOutTextIn(made.layout.get(), text, length, font, dpi, rect, format, &made.block);
+    if (status != Ok) {
+        return status;
+    }
+    // Pango keeps about a glyph record and a few attributes per character beside the text.
+    const std::size_t bytes = 2048 + key.size() + std::size_t(length) * 96;
+    const CachedLayout* kept = cache.Insert(std::move(key), std::move(made), bytes);
+    if (kept == nullptr) {
+        // Too big to keep: laid out again in the shared layout, which stays valid until the next layout.
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    *block = kept->block;
     return Ok;
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// Pictures of fills and strokes, drawn once and copied after. A fill or stroke is keyed by everything that decides
+// its pixels: the path in user space with the transform to device pixels, the fill rule, the anti-aliasing and
+// the brush or pen. Its picture is rasterised alone on a transparent image at the same device position, so that
+// laying it on the target (a copy where the target is still transparent there, a blend elsewhere) gives the pixels
+// that drawing it directly gives.
+
+#include "LruCache.h"
+
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Gdiplus::detail {
+
+struct GraphicsState;
+
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// How Cairo lays a shape's colour on pixels already painted, which the cached picture must repeat to the last
+// bit: an opaque solid colour is interpolated with the coverage, halves rounded down; any other source is blended
+// through the coverage as Pixman's OVER does, halves rounded up.
+enum class ShapeBlend { OpaqueColour, Composite };
+
+// Pixels x1 to x2 (exclusive) of row y of a picture: where it is not transparent, short gaps included.
+struct PixelRun {
+    int y;
+    int x1;
+    int x2;
+};
+
+// A shape's picture: its non-transparent pixels (null when there are none), where they go in device pixels, and
+// the runs of them that laying the picture visits (an outline is mostly transparent inside).
+struct ShapePicture {
+    SurfaceRef image;
+    int x = 0;
+    int y = 0;
+    std::vector<PixelRun> runs;
+    ShapeBlend blend = ShapeBlend::Composite;
+};
+
+using ShapeCache = LruCache<ShapePicture>;
+
+// The shapes drawn lately, by a hash of their keys: a shape's picture is made the second time it is drawn, so that
+// shapes drawn once cost no more than drawing them.
+class SeenShapes {
+public:
+    explicit SeenShapes(std::size_t budget) : seen_(budget) {}
+    // Whether the key was seen lately; it is remembered from now on either way.
+    bool SeenBefore(std::string_view key);
+    void Clear() { seen_.Clear(); }
+    std::size_t Bytes() const { return seen_.Bytes(); }
+
+private:
+    LruCache<char> seen_;
+};
+
+// Fills or strokes the current path of state.cr through the context's shape cache and clears the path. key names
+// the brush or pen; pad is how far beyond the path's points (in device pixels) the shape may reach; paint sets the
+// source and fills or strokes the current path of the Cairo context it is given. Where the cache cannot serve (a
+// clip, another compositing mode, a target that is not an image, a path of straight lines only, which Cairo
+// composites by other rules) the shape is drawn directly.
+void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend,
+               const std::function<void(cairo_t*)>& paint);
+
+// Appends the bytes of a value to a key.
+template <typename T>
+void AppendKey(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace Gdiplus::detail
