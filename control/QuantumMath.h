@@ -2,6 +2,7 @@
 // Powers of ten for quanta, and the one safe way from a double to an int. Shared by the value model, the value
 // texts and the key handler, so every quantum is computed the same way.
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -55,9 +56,12 @@ inline bool SpansOneQuantum(double dWidth, double dQuantum) {
     return dWidth >= dQuantum * (1.0 - kQuantumError);
 }
 
-// Whether a lies beyond b by more than that error.
+// Whether a lies beyond b by more than that error, which is never more than the binary error of numbers of their
+// size: a quantum far coarser than the numbers (SetPrecision(-41) on a range that starts at 346) would otherwise
+// hide whole units, and a value of 346 would pass for the multiple 0 below the range.
 inline bool BeyondByMoreThanError(double a, double b, double dQuantum) {
-    return a - b > dQuantum * kQuantumError;
+    const double error = std::fmin(dQuantum * kQuantumError, 8 * DBL_EPSILON * std::fmax(std::fabs(a), std::fabs(b)));
+    return a - b > error;
 }
 
 }  // namespace Travik

@@ -3,6 +3,7 @@
 // stored number finite, the ends multiples of their quantum, the precision cap exactly, the value text read back
 // independently of FormatValue), or the step was refused and nothing changed.
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -121,8 +122,15 @@ void CheckInvariants(const CTravikCtrl& c, const History& h, int step) {
     if (!SpansOneQuantum(c.m_dMax - c.m_dMin, q)) {
         Fail("range narrower than one quantum", c, step);
     }
-    if (CTravikCtrl::RoundToPrecision(h.endsPrecision, c.m_dMin) != c.m_dMin ||
-        CTravikCtrl::RoundToPrecision(h.endsPrecision, c.m_dMax) != c.m_dMax) {
+    // Multiples of a decimal quantum in binary: rounding an end again may move it by the error of the quantum's
+    // representation, which at 16 digits (integer sliders have no cap on the magnitude) is a few units in the last
+    // place of the end.
+    const double qEnds = QuantumOf(h.endsPrecision);
+    auto isMultiple = [qEnds, &h](double end) {
+        const double error = std::fabs(CTravikCtrl::RoundToPrecision(h.endsPrecision, end) - end);
+        return error <= std::fmax(qEnds * kQuantumError, 8 * DBL_EPSILON * std::fabs(end));
+    };
+    if (!isMultiple(c.m_dMin) || !isMultiple(c.m_dMax)) {
         Fail("an end is not a multiple of the quantum it was set with", c, step);
     }
     if (c.m_nPrecision > c.MaxDecimals(h.capMagnitude)) {

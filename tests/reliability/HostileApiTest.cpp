@@ -232,3 +232,23 @@ TEST_F(HostileApiTest, OwnerDestroyingTheSliderDuringAPressFreesThePointer) {
 
 }  // namespace
 }  // namespace Travik::testing
+
+namespace Travik::testing {
+namespace {
+
+// A precision far coarser than the range's ends (the ends are kept as they were): a value clamped to the minimum
+// goes to the first multiple of the quantum inside the range, so that its text, rounded, is that of the value and
+// not of a multiple below the range (found by the input fuzzer: 346 showed as 0).
+TEST(HostileValueTest, ACoarsePrecisionClampsToAMultipleInsideTheRange) {
+    CTravikCtrlT<short> s;
+    ASSERT_TRUE(s.SetRange(346, 1.571e50));
+    ASSERT_TRUE(s.SetPrecision(-41));
+    s.SetPos(0);
+    EXPECT_GE(s.m_dValue, s.m_dMin);
+    EXPECT_LE(s.m_dValue, s.m_dMax);
+    EXPECT_EQ(s.m_strValue, s.FormatValue(Rounding::ToPrecision, s.m_dValue));
+    EXPECT_DOUBLE_EQ(s.m_dValue, 1e41);
+}
+
+}  // namespace
+}  // namespace Travik::testing

@@ -40,7 +40,7 @@ std::unique_ptr<CTravikCtrl> MakeSlider(int type) {
 }
 
 std::string Describe(int slider, const char* what) {
-    char text[160];
+    char text[512];
     std::snprintf(text, sizeof text, "slider %d: %s", slider, what);
     return text;
 }
@@ -204,7 +204,13 @@ std::string SliderBoard::CheckValues() const {
         // multiple of the present quantum (a clamp after a coarser SetPrecision takes the last multiple inside),
         // so the two texts are one.
         if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
-            return Describe(i, "value text is not the text of the value");
+            char what[400];
+            std::snprintf(what, sizeof what,
+                          "value text is not the text of the value (range %.17g to %.17g, value %.17g, precision %d, "
+                          "text %ls, expected %ls)",
+                          s.m_dMin, s.m_dMax, s.m_dValue, s.m_nPrecision, s.m_strValue.c_str(),
+                          s.FormatValue(Rounding::ToPrecision, s.m_dValue).c_str());
+            return Describe(i, what);
         }
         if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
             return Describe(i, "state out of its set");
