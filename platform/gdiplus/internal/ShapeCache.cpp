@@ -277,7 +277,7 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
     }
-    BlendPixels<Half>(d + i, s + i, count - i);
+    BlendRowNarrow<Half>(d + i, s + i, count - i);
 }
 #endif
 
