@@ -75,8 +75,11 @@ function(travik_shared_library)
     add_library(Travik::travik ALIAS travik)
     target_link_libraries(travik PRIVATE ${objects})
     set_target_properties(travik PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-    # Every symbol the library needs is defined in it or in a library it names.
-    target_link_options(travik PRIVATE -Wl,--no-undefined)
+    # Every symbol the library needs is defined in it or in a library it names (the sanitizers' runtimes come
+    # with the program instead).
+    if(NOT TRAVIK_SANITIZE AND NOT TRAVIK_FUZZ)
+        target_link_options(travik PRIVATE -Wl,--no-undefined)
+    endif()
     install(TARGETS travik EXPORT TravikTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev)
 endfunction()

@@ -9,8 +9,8 @@ set(TRAVIK_RUNTIME_PACKAGE libtravik${PROJECT_VERSION_MAJOR})
 set(TRAVIK_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc)
 
 # The changelog as Debian wants it: gzip -9 without a name or time stamp, so that the package is reproducible.
-configure_file(cmake/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog @ONLY)
 find_program(TRAVIK_GZIP gzip REQUIRED)
+configure_file(cmake/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog @ONLY)
 add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog.gz
     COMMAND ${TRAVIK_GZIP} -9nkf ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/debian/changelog

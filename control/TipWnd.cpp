@@ -46,6 +46,7 @@ IMPLEMENT_DYNAMIC(CTipWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CTipWnd, CWnd)
 ON_WM_PAINT()
+ON_MESSAGE(WM_GETACCESSIBLEINFO, &CTipWnd::OnGetAccessibleInfo)
 END_MESSAGE_MAP()
 
 // --- Construction ----------------------------------------------------------------------------------------------
@@ -88,9 +89,12 @@ Gdiplus::SizeF CTipWnd::MeasureTip(Gdiplus::Graphics& g, const std::wstring& str
         INT nNaturalFilled = 0;
         const Gdiplus::Status naturalStatus = g.MeasureString(strText.c_str(), -1, &font, natural, &m_format,
                                                               &naturalBox, &nNaturalFitted, &nNaturalFilled);
-        const float fLimit = naturalStatus == Gdiplus::Ok ? naturalBox.Width + fh : layout.Width;
-        if (naturalStatus == Gdiplus::Ok && naturalBox.Width > layout.Width + fh) {
-            const float fSteps = std::floor((naturalBox.Width - layout.Width) / fh) - 1.0f;
+        // No window is wider than 32767 pixels: a text wider than that never stands on one line in a tip, however
+        // it is widened, and each step would measure all of it again.
+        constexpr float kWidestTip = 32767.0f;
+        const float fLimit = naturalStatus == Gdiplus::Ok ? std::fmin(naturalBox.Width + fh, kWidestTip) : layout.Width;
+        if (naturalStatus == Gdiplus::Ok && fLimit > layout.Width + fh) {
+            const float fSteps = std::floor((fLimit - fh - layout.Width) / fh) - 1.0f;
             if (fSteps > 0.0f) {
                 layout.Width += fSteps * fh;
             }
@@ -172,6 +176,7 @@ BOOL CTipWnd::MoveTip(const std::wstring& strText, int nLines, const RECT& rcAnc
 
 BOOL CTipWnd::ShowValue(const std::wstring& strValue, float xPointer) {
     m_strValue = strValue;
+    ::SetAccessibleTextW(m_hWnd, strValue.c_str(), nullptr);
     // The pointer reaches the window's edge next to the slider area, which is the middle of its height.
     m_ptPointer = Gdiplus::PointF(xPointer, m_bAbove ? m_rcWindow.Y + m_rcWindow.Height : m_rcWindow.Y);
     ::InvalidateRect(m_hWnd, nullptr, FALSE);
@@ -180,6 +185,15 @@ BOOL CTipWnd::ShowValue(const std::wstring& strValue, float xPointer) {
     // Placing at the bottom of the z-order took the topmost status away; showing gives it back.
     return ::SetWindowPos(m_hWnd, HWND_TOPMOST, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
                           SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
+LRESULT CTipWnd::OnGetAccessibleInfo(WPARAM, LPARAM lParam) {
+    auto* pInfo = reinterpret_cast<ACCESSIBLEINFO*>(lParam);
+    if (pInfo == nullptr) {
+        return FALSE;
+    }
+    pInfo->role = AccessibleRole::ToolTip;
+    return TRUE;
 }
 
 // --- Painting --------------------------------------------------------------------------------------------------

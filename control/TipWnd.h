@@ -39,6 +39,7 @@ public:
 
 protected:
     afx_msg void OnPaint();
+    afx_msg LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 public:

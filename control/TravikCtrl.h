@@ -86,8 +86,8 @@ public:
     /// Closes the value tip if it is open.
     ~CTravikCtrl() override;
 
-    CTravikCtrl(const CTravikCtrl&) = delete;
-    CTravikCtrl& operator=(const CTravikCtrl&) = delete;
+    CTravikCtrl(const CTravikCtrl&) = delete;             ///< Not copyable: a slider owns its window and tip.
+    CTravikCtrl& operator=(const CTravikCtrl&) = delete;  ///< Not copyable.
 
     /// @name Value model
     /// @{
@@ -257,6 +257,11 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     /// Places an open tip again.
     afx_msg void OnMove(int x, int y);
+    /// What assistive technologies read and set (TravikAccess.cpp): the role and caption, the value with its
+    /// range, step and text, and a value set from outside, which is a change by the user.
+    afx_msg LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnGetAccessibleValue(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetAccessibleValue(WPARAM wParam, LPARAM lParam);
     /// @}
     DECLARE_MESSAGE_MAP()
 
@@ -398,7 +403,7 @@ class CTravikCtrlT : public CTravikCtrl {
 public:
     /// A slider of T's value type. Needs GDI+ to be running.
     CTravikCtrlT() : CTravikCtrl(ValueTypeCodeOf<T>()) {}
-    ~CTravikCtrlT() override = default;
+    ~CTravikCtrlT() override = default;  ///< Closes the value tip if it is open.
 
     /// CTravikCtrl::SetInitVals with values of type T.
     bool SetInitVals(T min, T max, int nPrecision, T value) {

@@ -56,7 +56,7 @@ void CTravikCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     StoreValue(RoundToPrecision(m_nPrecision, dNew), Rounding::None);
     const float cx = ThumbCenterX();
 
-    POINT pt{static_cast<LONG>(cx), static_cast<LONG>(cy + 0.5f)};
+    POINT pt{SaturatingInt(cx), SaturatingInt(cy + 0.5f)};
     ::ClientToScreen(m_hWnd, &pt);
     ::SetCursorPos(pt.x, pt.y);
 

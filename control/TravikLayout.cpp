@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Travik {
 
@@ -108,7 +109,11 @@ void CTravikCtrl::CalcLayout(Gdiplus::Graphics& g) {
     const float m = s.Height > t ? t : s.Height;
     m_rcTrack = Gdiplus::RectF(s.X + m / 2.0f, s.Y, s.Width - m, s.Height);
     // A track of no width has no scale: every reader treats 0 as "no mapping" instead of dividing by it.
-    m_dScale = m_rcTrack.Width > 0.0f ? static_cast<double>(m_rcTrack.Width) / (m_dMax - m_dMin) : 0.0;
+    // A range far narrower than a pixel (1e-307 wide) would give more pixels per unit than a double holds: the
+    // scale is held at the largest double, and the mapping below works with the share of the range instead.
+    m_dScale = m_rcTrack.Width > 0.0f ? std::fmin(static_cast<double>(m_rcTrack.Width) / (m_dMax - m_dMin),
+                                                  std::numeric_limits<double>::max())
+                                      : 0.0;
     m_rcThumb = Gdiplus::RectF(s.X, s.Y, m, s.Height);
     PlaceThumb();
 }
@@ -122,7 +127,10 @@ float CTravikCtrl::ThumbCenterX() const {
     if (m_dScale == 0.0) {
         return 0.0f;
     }
-    return m_rcTrack.X + static_cast<float>((m_dValue - m_dMin) * m_dScale);
+    // The share of the range below the value, times the track's width: finite for every range, also where the
+    // scale itself would not be.
+    const double share = std::clamp((m_dValue - m_dMin) / (m_dMax - m_dMin), 0.0, 1.0);
+    return m_rcTrack.X + static_cast<float>(share * m_rcTrack.Width);
 }
 
 bool CTravikCtrl::PosToValue(float x, double& dValue) const {
@@ -132,7 +140,7 @@ bool CTravikCtrl::PosToValue(float x, double& dValue) const {
     const float d = x - m_rcTrack.X;
     // Neither rounded nor clamped: a single-precision sum can land a hair beyond an end, and the value is held
     // inside the range where it is stored.
-    dValue = d / m_dScale + m_dMin;
+    dValue = static_cast<double>(d) / m_rcTrack.Width * (m_dMax - m_dMin) + m_dMin;
     return true;
 }
 

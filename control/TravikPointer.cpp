@@ -6,6 +6,7 @@
 
 #include "TravikCtrl.h"
 
+#include "QuantumMath.h"
 #include "TipWnd.h"
 
 namespace Travik {
@@ -74,7 +75,7 @@ void CTravikCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
         // Grabbing the thumb keeps the value and puts the cursor on the thumb's centre, so that the drag starts
         // from the value itself. Both cursor moves come back as pressed moves; they keep the value.
         const Gdiplus::PointF centre = GetRectCenter(m_rcThumb);
-        POINT pt{static_cast<LONG>(centre.X), static_cast<LONG>(centre.Y)};
+        POINT pt{SaturatingInt(centre.X), SaturatingInt(centre.Y)};
         ::ClientToScreen(m_hWnd, &pt);
         ::SetCursorPos(pt.x, pt.y);
         m_press.bHolding = true;
@@ -143,9 +144,10 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
 LRESULT CTravikCtrl::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
     (void)wParam;
     (void)lParam;
-    // The window system keeps a capturing window's pointer with it, so a press is left only when something else
-    // took the capture away. The press ends here: the owner hears of it as at a release, the confinement goes,
-    // and later moves are moves without a press.
+    // A leave ends a press: the owner hears of its end as at a release, the capture and the confinement go, and
+    // later moves are moves without a press. A window that holds the capture is not left, so a press of the
+    // mouse meets a leave only once something else took the capture; a press by a key, when the cursor it puts
+    // on the thumb is not over the control.
     if (m_nState == StatePressed) {
         NotifyParent(TKN_THUMBPOSITION);
         if (::GetCapture() == m_hWnd) {

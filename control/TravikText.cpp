@@ -3,6 +3,7 @@
 
 #include "TravikCtrl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -36,16 +37,20 @@ std::wostringstream ClassicStream() {
     return os;
 }
 
+// No double has a digit that counts past the 324th decimal (the smallest one is 4.9e-324), nor more than 17
+// significant digits: no notation asks for more decimals than that, whatever the precision.
+constexpr int kMostDecimals = 324;
+
 std::wstring WriteFixed(double dValue, int nDecimals) {
     std::wostringstream os = ClassicStream();
-    os << std::fixed << std::setprecision(nDecimals) << dValue;
+    os << std::fixed << std::setprecision(std::min(nDecimals, kMostDecimals)) << dValue;
     return os.str();
 }
 
 // The exponent conversion with at least three exponent digits: 1.0e-006, 2.5e+012, 1.0e+300.
 std::wstring WriteScientific(double dValue, int nDecimals) {
     std::wostringstream os = ClassicStream();
-    os << std::scientific << std::setprecision(nDecimals) << dValue;
+    os << std::scientific << std::setprecision(std::min(nDecimals, kMostDecimals)) << dValue;
     std::wstring text = os.str();
     const std::size_t e = text.find(L'e');
     if (e == std::wstring::npos || e + 1 >= text.size()) {

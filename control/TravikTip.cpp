@@ -3,6 +3,7 @@
 
 #include "TravikCtrl.h"
 
+#include "QuantumMath.h"
 #include "TipWnd.h"
 
 namespace Travik {
@@ -14,7 +15,7 @@ bool CTravikCtrl::IsThumbVisibleInParent() const {
         return false;
     }
     const Gdiplus::PointF centre(m_rcThumb.X + m_rcThumb.Width * 0.5f, m_rcThumb.Y + m_rcThumb.Height * 0.5f);
-    POINT pt{static_cast<LONG>(RoundToPrecision(0, centre.X)), static_cast<LONG>(RoundToPrecision(0, centre.Y))};
+    POINT pt{SaturatingInt(RoundToPrecision(0, centre.X)), SaturatingInt(RoundToPrecision(0, centre.Y))};
     ::ClientToScreen(m_hWnd, &pt);
 
     RECT rc{0, 0, 0, 0};

@@ -93,10 +93,20 @@ bool CTravikCtrl::ValidateRange(double dMin, double dMax, int nPrecision, Roundi
     const bool bRound = ends == Rounding::ToPrecision;
     const double lo = bRound ? RoundToPrecision(nPrecision, dMin) : dMin;
     const double hi = bRound ? RoundToPrecision(nPrecision, dMax) : dMax;
+    // Rounding can carry an end past the largest double (DBL_MAX at precision -308 rounds to 2e308): every
+    // number stored is finite, so such a range is refused, as is a precision whose quantum is not a finite
+    // positive number.
+    // The ends kept as they are (SetPrecision) must round to finite numbers as well: their texts, GetPos and the
+    // keys round them at the new precision.
+    const double q = QuantumOf(nPrecision);
+    if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(hi - lo) || !std::isfinite(q) || !(q > 0) ||
+        !std::isfinite(RoundToPrecision(nPrecision, lo)) || !std::isfinite(RoundToPrecision(nPrecision, hi))) {
+        return false;
+    }
     if (!(hi > lo)) {
         return false;
     }
-    if (!SpansOneQuantum(hi - lo, QuantumOf(nPrecision))) {
+    if (!SpansOneQuantum(hi - lo, q)) {
         return false;
     }
     rmin = lo;
@@ -156,6 +166,8 @@ void CTravikCtrl::SetCaption(const wchar_t* szCaption) {
 void CTravikCtrl::Redraw() {
     if (::IsWindow(m_hWnd)) {
         ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_UPDATENOW);
+        // Every change of the value, the range, the caption or the state ends in a repaint.
+        ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 

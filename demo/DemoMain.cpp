@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Accessibility.h"
 #include "Afx.h"
 #include "Backend.h"
 #include "TravikApp.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Win32::UseDriver(std::move(driver));
+    // On the desktop's accessibility bus when it has one; without one nothing changes.
+    travik::a11y::StartAccessibility();
 
     // The framework's order: InitInstance, then the message loop only when it asks for one.
     // Naming the application object links it in; it is also what AfxGetApp returns.

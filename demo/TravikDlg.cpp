@@ -98,16 +98,24 @@ void CTravikDlg::InitButtons() {
     btnEnable.m_nFlatStyle = CMFCButton::BUTTONSTYLE_3D;
     btnEnable.SendMessage(BM_SETCHECK, BST_CHECKED, 0);
 
-    const std::array<std::pair<CMFCButton*, UINT>, 7> imageButtons = {{
-        {&btnNarrow, IDB_NARROW},
-        {&btnWiden, IDB_WIDEN},
-        {&btnLeft, IDB_MOVE_LEFT},
-        {&btnRight, IDB_MOVE_RIGHT},
-        {&btnShorter, IDB_SHORTER},
-        {&btnTaller, IDB_TALLER},
-        {&btnColor, IDB_SLIDER_COLOR},
+    // The image buttons show no text: assistive technologies are told what each does.
+    struct ImageButton {
+        CMFCButton* button;
+        UINT bitmap;
+        const wchar_t* name;
+        const wchar_t* description;
+    };
+    const std::array<ImageButton, 7> imageButtons = {{
+        {&btnNarrow, IDB_NARROW, L"Narrower", L"Makes the Test slider narrower on both sides"},
+        {&btnWiden, IDB_WIDEN, L"Wider", L"Makes the Test slider wider on both sides"},
+        {&btnLeft, IDB_MOVE_LEFT, L"Move Left", L"Moves the Test slider to the left"},
+        {&btnRight, IDB_MOVE_RIGHT, L"Move Right", L"Moves the Test slider to the right"},
+        {&btnShorter, IDB_SHORTER, L"Shorter", L"Lowers the top edge of the Test slider"},
+        {&btnTaller, IDB_TALLER, L"Taller", L"Raises the top edge of the Test slider"},
+        {&btnColor, IDB_SLIDER_COLOR, L"Slider Color", L"Chooses the bar colour of the Test slider"},
     }};
-    for (const auto& [button, bitmap] : imageButtons) {
+    for (const auto& [button, bitmap, name, description] : imageButtons) {
+        ::SetAccessibleTextW(button->m_hWnd, name, description);
         button->SetImage(bitmap);
         button->SetFaceColor(kImageButtonFace, TRUE);
         button->SizeToContent();

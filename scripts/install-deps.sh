@@ -4,10 +4,13 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config git
+    dpkg-dev lintian file doxygen
     libgtest-dev libgmock-dev libbenchmark-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev
     libx11-dev libxext-dev libxtst-dev
-    xvfb xauth x11-utils
+    libatk1.0-dev libatk-bridge2.0-dev
+    xvfb xauth x11-utils openbox
+    at-spi2-core dbus python3-pyatspi
     fonts-dejavu-core fonts-liberation2 fonts-urw-base35
     clang libclang-rt-14-dev
 )

@@ -45,8 +45,8 @@ public:
     explicit Session(const SessionOptions& options = {});
     /// Destroys every window that is left, then ends GDI+ and the window system.
     ~Session();
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    Session(const Session&) = delete;             ///< Not copyable: one session at a time.
+    Session& operator=(const Session&) = delete;  ///< Not copyable.
 
     /// Dispatches messages until nothing is queued, nothing needs painting and no timer is due.
     /// @return false when the loop had to stop because it never became idle (a window that invalidates itself in

@@ -102,6 +102,11 @@ void Tour::Build(ScriptedRun& run) {
 
 void Tour::ClickItem(int id) {
     if (HWND item = Item(id)) {
+        // A click meant for a control that another one covers would land on the other one.
+        HWND under = ::WindowFromPoint(CenterOf(ScreenRectOf(item)));
+        if (under != item && !::IsChild(item, under)) {
+            log_.Failure("control " + std::to_string(id) + " is covered where the tour clicks it");
+        }
         input_.Click(item);
     } else {
         log_.Failure("no control " + std::to_string(id));
@@ -179,8 +184,10 @@ void Tour::ButtonSteps(ScriptedRun& run) {
 
 void Tour::LimitSteps(ScriptedRun& run) {
     // Until the guards stop them: the group box's edges for moving and growing, more than 10 pixels for
-    // shrinking. The slider may end up over "Test Options", so these come after the menu's steps.
+    // shrinking. The slider may end up over "Test Options", so these come after the menu's steps. At the group
+    // box's left edge it covers the taller and shorter buttons: it moves back right before they are clicked.
     RepeatClicks(run, "move-left-to-the-group-box", IDC_MOVE_LEFT, 16);
+    RepeatClicks(run, "move-right-back", IDC_MOVE_RIGHT, 16);
     RepeatClicks(run, "taller-to-the-group-box", IDC_TALLER, 10);
     RepeatClicks(run, "narrow-to-the-limit", IDC_NARROW, 24);
     RepeatClicks(run, "widen-to-the-group-box", IDC_WIDEN, 30);

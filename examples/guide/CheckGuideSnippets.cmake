@@ -1,6 +1,7 @@
 # cmake -DGUIDE=<guide.md> -DSOURCES=<folder> -P CheckGuideSnippets.cmake
 # Fails unless every C++ snippet of the guide (a ```cpp block) appears word for word in the folder's sources, so
 # that every snippet a reader copies is code that was compiled and tested.
+cmake_minimum_required(VERSION 3.25)
 file(READ ${GUIDE} guide)
 file(GLOB files ${SOURCES}/*.h ${SOURCES}/*.cpp)
 set(sources "")

@@ -55,11 +55,9 @@ BOOL CVolumeDialog::OnInitDialog() {
     if (!m_volume.SetInitVals(0.0, 100.0, 1, 25.0)) {
         std::fprintf(stderr, "volume: the slider refused its initial values\n");
     }
-    // [guide:style]
     m_volume.SetBarColor(0xFF2E7D32);  // 0xAARRGGBB
     m_volume.SetFontAttributes(Gdiplus::FontStyleBold, L"DejaVu Sans");
     m_volume.SetTextAlignment(Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter);
-    // [/guide:style]
     m_volumeText.SetWindowText(m_volume.m_strValue.c_str());
     return TRUE;
 }

@@ -14,6 +14,7 @@
 
 #include "TravikExport.h"
 #include <cairo.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <memory>
@@ -71,14 +72,21 @@ struct TRAVIK_API SurfaceDesc {
 
 // How a surface's pixels and its input area are shaped.
 struct TRAVIK_API ShapeDesc {
-    // Pixels of this colour (0x00RRGGBB, compared with the backing store's opaque pixels) are fully transparent
-    // to the eye and to the pointer. Unset: every pixel shows.
+    // Pixels of this colour (0x00RRGGBB; see IsKeyPixel) are fully transparent to the eye and to the pointer.
+    // Unset: every pixel shows.
     std::optional<std::uint32_t> colourKey;
     // Every pointer event passes through the surface to whatever lies below it.
     bool inputTransparent = false;
     // The opacity of the whole surface, 255 opaque.
     std::uint8_t opacity = 255;
 };
+
+// Whether a backing-store pixel (ARGB32) is a pixel of the colour key (0x00RRGGBB): its colour channels equal
+// the key's, whatever its alpha, as a colour key never looks at alpha. The one rule for what a surface shows,
+// for its native shape and for hit testing.
+constexpr bool IsKeyPixel(std::uint32_t pixel, std::uint32_t keyRgb) {
+    return ((pixel ^ keyRgb) & 0x00FFFFFFu) == 0;
+}
 
 // --- Events -----------------------------------------------------------------------------------------------------
 enum class EventType {
@@ -97,6 +105,8 @@ enum class EventType {
     SurfaceMoved,     // surface, rect: the native side moved or resized the surface (a window manager)
     DisplayLost,      // the native display is gone; nothing more will be presented or reported
     IconicChanged,    // surface, iconic: the surface was minimised or restored (by the program or the user)
+    ScreenChanged,    // the screen's size or work area changed (resized, a monitor added or removed); the driver's
+                      // screenSize() and workArea() already give the new values
 };
 
 enum class PointerButton { None, Left, Right, Middle };
@@ -157,6 +167,11 @@ public:
     // Delivers pending native input to the sink. With nothing pending it blocks until input arrives or the clock
     // reaches the deadline (no deadline: until input arrives). A deadline at or before now only polls.
     virtual WaitResult wait(std::optional<std::uint64_t> deadlineMs) = 0;
+    // Descriptors of another library (the accessibility bridge's bus connections) that a blocking wait also
+    // ends on: the wait fills in their revents and returns Events when one is ready, and never reads them. The
+    // span stays the caller's and valid until the next watch; an empty span watches none. A driver without
+    // native waits (headless) ignores them.
+    virtual void watch(std::span<pollfd> fds) { static_cast<void>(fds); }
 
     // Surfaces. A new surface is hidden. Unknown ids are ignored everywhere.
     virtual SurfaceId createSurface(const SurfaceDesc& desc) = 0;

@@ -53,8 +53,7 @@ std::uint32_t withOpacity(std::uint32_t p, std::uint8_t opacity) {
 }
 
 bool keyedOut(std::uint32_t premultiplied, const ShapeDesc& shape) {
-    return shape.colourKey && (premultiplied >> 24) == 0xFF &&
-           (premultiplied & 0xFFFFFF) == (*shape.colourKey & 0xFFFFFF);
+    return shape.colourKey && IsKeyPixel(premultiplied, *shape.colourKey);
 }
 
 std::uint32_t pixelAt(cairo_surface_t* image, int x, int y) {
@@ -166,6 +165,26 @@ void HeadlessDriver::requestClose(SurfaceId surface) {
     Event e;
     e.type = EventType::CloseRequested;
     e.surface = surface;
+    queue(e);
+}
+
+void HeadlessDriver::moveByUser(SurfaceId surface, const Rect& rect) {
+    SurfaceState* s = find(surface);
+    if (s == nullptr)
+        return;
+    s->rect = clampedSize(rect);
+    Event e;
+    e.type = EventType::SurfaceMoved;
+    e.surface = surface;
+    e.rect = s->rect;
+    queue(e);
+}
+
+void HeadlessDriver::changeScreen(Size screen, std::optional<Rect> workArea) {
+    options_.screen = {std::max(1, screen.width), std::max(1, screen.height)};
+    options_.workArea = workArea;
+    Event e;
+    e.type = EventType::ScreenChanged;
     queue(e);
 }
 

@@ -68,6 +68,10 @@ public:
     bool isButtonDown(PointerButton button) const;
     // What a window manager does when the user clicks a surface's close button, or when the display goes away.
     void requestClose(SurfaceId surface);
+    // What a window manager does when the user drags a surface: the surface moves, and the window system hears.
+    void moveByUser(SurfaceId surface, const Rect& rect);
+    // The screen takes a new size and work area (unset: the whole screen), as when a monitor is added.
+    void changeScreen(Size screen, std::optional<Rect> workArea);
     void loseDisplay();
     bool hasPendingInput() const { return !queue_.empty(); }
 

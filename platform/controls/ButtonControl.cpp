@@ -128,6 +128,7 @@ void Click(HWND hwnd, ButtonState& state) {
         default:
             break;
     }
+    NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     Notify(hwnd, BN_CLICKED);
 }
 
@@ -135,6 +136,7 @@ void SetPushed(HWND hwnd, ButtonState& state, bool pushed) {
     if (state.pushed != pushed) {
         state.pushed = pushed;
         Repaint(hwnd);
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
 }
 
@@ -232,6 +234,30 @@ ButtonImage* ClassicImageSlot(ButtonState& state, WPARAM type) {
 LRESULT HandleButtonMessage(HWND hwnd, ButtonState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     bool groupBox = KindOf(StyleOf(hwnd)) == ButtonKind::GroupBox;
     switch (message) {
+        case WM_GETACCESSIBLEINFO: {
+            auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam);
+            if (info == nullptr) {
+                return FALSE;
+            }
+            DWORD style = StyleOf(hwnd);
+            switch (KindOf(style)) {
+                case ButtonKind::GroupBox:
+                    info->role = AccessibleRole::Grouping;
+                    break;
+                case ButtonKind::Radio:
+                    info->role = AccessibleRole::RadioButton;
+                    info->checkable = TRUE;
+                    break;
+                case ButtonKind::CheckBox:
+                    info->role = IsPushLike(style) ? AccessibleRole::ToggleButton : AccessibleRole::CheckBox;
+                    info->checkable = TRUE;
+                    break;
+                case ButtonKind::Push:
+                    info->role = state.look.dropArrow ? AccessibleRole::MenuButton : AccessibleRole::PushButton;
+                    break;
+            }
+            return TRUE;
+        }
         case WM_PAINT:
             PaintButton(hwnd, state);
             return 0;
@@ -304,6 +330,7 @@ LRESULT HandleButtonMessage(HWND hwnd, ButtonState& state, UINT message, WPARAM 
             if (state.check != wParam) {
                 state.check = wParam;
                 Repaint(hwnd);
+                NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
             }
             return 0;
         case BM_GETSTATE:

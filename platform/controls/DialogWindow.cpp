@@ -113,6 +113,15 @@ LRESULT DefaultDialogMessage(HWND dialog, DialogState* state, UINT message, WPAR
         return DefWindowProcW(dialog, message, wParam, lParam);
     }
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                if (info->role == AccessibleRole::Unknown) {
+                    info->role = AccessibleRole::Dialog;
+                }
+                info->modal = state->run != nullptr ? TRUE : FALSE;
+                return TRUE;
+            }
+            return FALSE;
         case WM_ERASEBKGND:
             EraseWithDialogFace(dialog, reinterpret_cast<HDC>(wParam));
             return 1;

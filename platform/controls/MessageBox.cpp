@@ -175,6 +175,12 @@ MessageBoxRecord* RecordOf(HWND dialog) {
 
 INT_PTR MessageBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            // The dialog window adds that it is modal.
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                info->role = AccessibleRole::Alert;
+            }
+            return FALSE;
         case WM_INITDIALOG: {
             auto* box = reinterpret_cast<MessageBoxRecord*>(lParam);
             SetPropW(dialog, kPropertyName, box);

@@ -113,6 +113,9 @@ void SetHot(HWND hwnd, PopupMenuState& state, int hot) {
     if (state.hot != hot) {
         state.hot = hot;
         InvalidateRect(hwnd, nullptr, FALSE);
+        if (hot >= 0) {
+            NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, hot + 1);
+        }
     }
 }
 
@@ -179,6 +182,36 @@ bool InsideMenu(HWND hwnd, POINT point) {
 
 LRESULT HandleMenuMessage(HWND hwnd, PopupMenuState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                info->role = AccessibleRole::Menu;
+                info->itemCount = static_cast<int>(state.layout.entries.size());
+                return TRUE;
+            }
+            return FALSE;
+        case WM_GETACCESSIBLEITEM: {
+            auto* item = reinterpret_cast<ACCESSIBLEITEM*>(lParam);
+            if (item == nullptr || wParam >= state.layout.entries.size()) {
+                return FALSE;
+            }
+            const MenuEntry& entry = state.layout.entries[wParam];
+            item->separator = entry.separator ? TRUE : FALSE;
+            item->disabled = entry.disabled ? TRUE : FALSE;
+            item->checked = entry.checked ? TRUE : FALSE;
+            item->hot = static_cast<WPARAM>(state.hot) == wParam ? TRUE : FALSE;
+            item->rect = entry.rect;
+            const std::wstring& label = entry.text.label.display;
+            const std::size_t count = std::min(label.size(), std::size(item->name) - 1);
+            label.copy(item->name, count);
+            item->name[count] = L'\0';
+            return TRUE;
+        }
+        case WM_DOACCESSIBLEITEM:
+            if (wParam >= state.layout.entries.size() || !IsChoosable(state.layout.entries[wParam])) {
+                return FALSE;
+            }
+            ChooseEntry(state, static_cast<int>(wParam));
+            return TRUE;
         case WM_PAINT:
             PaintMenu(hwnd, state);
             return 0;

@@ -126,6 +126,12 @@ void PaintStatic(HWND hwnd, const StaticState& state) {
 
 LRESULT HandleStaticMessage(HWND hwnd, StaticState& state, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                info->role = AccessibleRole::Label;
+                return TRUE;
+            }
+            return FALSE;
         case WM_PAINT:
             PaintStatic(hwnd, state);
             return 0;

@@ -109,6 +109,12 @@ bool IsMovementKey(WPARAM key) {
 
 LRESULT HandleTrackbarMessage(HWND hwnd, TrackbarState& s, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_GETACCESSIBLEINFO:
+            if (auto* info = reinterpret_cast<ACCESSIBLEINFO*>(lParam)) {
+                info->role = AccessibleRole::Slider;
+                return TRUE;
+            }
+            return FALSE;
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS;
         case WM_PAINT: {

@@ -119,7 +119,10 @@ public:
         return !IsRectEmpty();
     }
 
+    // Compared with a RECT or another CRect alike; the CRect overload keeps C++20's reversed candidates from
+    // competing with the RECT one.
     constexpr bool operator==(const RECT& rc) const { return EqualRect(&rc); }
+    constexpr bool operator==(const CRect& rc) const { return EqualRect(&rc); }
     constexpr bool operator!=(const RECT& rc) const { return !EqualRect(&rc); }
     constexpr void operator+=(POINT p) { OffsetRect(p); }
     constexpr void operator-=(POINT p) { OffsetRect(-p.x, -p.y); }

@@ -154,6 +154,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
 ON_WM_KEYDOWN()
 ON_MESSAGE(WM_GETDLGCODE, &CMFCMenuButton::OnGetDlgCodeMessage)
+ON_MESSAGE(BM_CLICK, &CMFCMenuButton::OnClickMessage)
 END_MESSAGE_MAP()
 
 CMFCMenuButton::CMFCMenuButton()
@@ -199,6 +200,12 @@ void CMFCMenuButton::OnLButtonDown(UINT, CPoint) {
         SetFocus();
     }
     OnShowMenu();
+}
+
+// A click from outside (an assistive technology's action) opens the menu, as a click with the pointer does.
+LRESULT CMFCMenuButton::OnClickMessage(WPARAM, LPARAM) {
+    OnShowMenu();
+    return 0;
 }
 
 void CMFCMenuButton::OnLButtonDblClk(UINT nFlags, CPoint point) {

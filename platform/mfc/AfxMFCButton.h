@@ -103,5 +103,6 @@ protected:
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnGetDlgCodeMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClickMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };

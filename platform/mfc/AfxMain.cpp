@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Accessibility.h"
 #include "AfxApp.h"
 #include "WinUser.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
         commandLine += CString(argv[i]).str();
     }
     app->m_lpCmdLine = commandLine.data();
+    // The program's windows on the accessibility bus, when the desktop has one; nothing changes without.
+    travik::a11y::StartAccessibility();
 
     if (!app->InitInstance()) {
         if (app->m_pMainWnd && IsWindow(app->m_pMainWnd->m_hWnd)) {

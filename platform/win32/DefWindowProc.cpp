@@ -12,6 +12,7 @@ LRESULT SetText(Window& w, LPCWSTR text) {
     w.text = text != nullptr ? text : L"";
     if (w.surface != 0)
         System().driver().setTitle(w.surface, w.text);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, w.handle, OBJID_CLIENT, CHILDID_SELF);
     return TRUE;
 }
 

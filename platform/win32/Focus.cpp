@@ -44,6 +44,7 @@ bool Activate(HWND top, bool tellDriver) {
     if (ws.active != top)
         return false;  // the deactivated window activated another one itself
     if (top == nullptr) {
+        NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, nullptr, OBJID_CLIENT, CHILDID_SELF);
         if (ws.focus != nullptr)
             ChangeFocus(nullptr);
         return true;
@@ -55,6 +56,8 @@ bool Activate(HWND top, bool tellDriver) {
     if (tellDriver && t->surface != 0)
         ws.driver().activate(t->surface);
     Send(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, t->minimized ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    if (ws.active == top)
+        NotifyWinEvent(EVENT_SYSTEM_FOREGROUND, top, OBJID_CLIENT, CHILDID_SELF);
     // The keyboard focus never stays in a window that is no longer active.
     if (ws.focus != nullptr && TopLevelOf(ws.focus) != ws.active)
         ChangeFocus(nullptr);
@@ -95,9 +98,15 @@ void ChangeFocus(HWND hwnd) {
     ws.focus = hwnd;
     if (ws.window(old) != nullptr)
         Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
-    if (ws.focus != hwnd || hwnd == nullptr)
+    if (ws.focus != hwnd)
         return;  // a handler moved the focus on
+    if (hwnd == nullptr) {
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, nullptr, OBJID_CLIENT, CHILDID_SELF);
+        return;
+    }
     if (ws.window(hwnd) != nullptr)
         Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(ws.window(old) != nullptr ? old : nullptr), 0);
+    if (ws.focus == hwnd)
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 }  // namespace Win32::detail

@@ -23,11 +23,7 @@ bool KeyedOutAt(const Window& top, POINT screen) {
     cairo_surface_flush(store);
     const unsigned char* row =
         cairo_image_surface_get_data(store) + static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(store);
-    std::uint32_t pixel = reinterpret_cast<const std::uint32_t*>(row)[x];
-    COLORREF key = top.layeredKey;
-    std::uint32_t keyRgb = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                           (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
-    return (pixel >> 24) == 0xFF && (pixel & 0xFFFFFF) == keyRgb;
+    return Backend::IsKeyPixel(reinterpret_cast<const std::uint32_t*>(row)[x], RgbOfColorref(top.layeredKey));
 }
 
 // Whether the point reaches the top-level window rather than passing through it.

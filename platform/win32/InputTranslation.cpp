@@ -227,9 +227,21 @@ void ApplySurfaceEvent(const Backend::Event& e, std::vector<MSG>& out) {
                 Activate(nullptr, false);
             break;
         case Backend::EventType::SurfaceMoved:
-            if (top != nullptr)
+            if (top != nullptr) {
                 SetWindowPos(top, nullptr, e.rect.x, e.rect.y, e.rect.width, e.rect.height,
                              SWP_NOZORDER | SWP_NOACTIVATE | kFromNative);
+                // The window moved under a still pointer: what lies under the pointer now hears of it (a leave,
+                // a move), as after a move of the pointer itself.
+                Backend::Event still = e;
+                still.position = {ws.cursor.x, ws.cursor.y};
+                TranslatePointerMove(still, out);
+            }
+            break;
+        case Backend::EventType::ScreenChanged:
+            if (Window* desktop = ws.window(ws.desktop)) {
+                Backend::Size screen = ws.driver().screenSize();
+                desktop->rect = {0, 0, screen.width, screen.height};
+            }
             break;
         case Backend::EventType::IconicChanged:
             if (Window* t = ws.window(top); t != nullptr && t->minimized != e.iconic)

@@ -4,15 +4,18 @@
 
 namespace Win32::detail {
 
+std::uint32_t RgbOfColorref(COLORREF colour) {
+    return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
 void PushShape(const Window& w) {
     if (w.surface == 0)
         return;
     Backend::ShapeDesc shape;
     bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
     if (layered && (w.layeredFlags & LWA_COLORKEY) != 0) {
-        COLORREF key = w.layeredKey;
-        shape.colourKey = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                          (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+        shape.colourKey = RgbOfColorref(w.layeredKey);
     }
     if (layered && (w.layeredFlags & LWA_ALPHA) != 0)
         shape.opacity = w.layeredAlpha;

@@ -99,6 +99,8 @@ bool TakeQueued(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
 bool Take(MSG* msg, HWND filter, UINT first, UINT last, bool remove) {
     WindowSystem& ws = System();
     ws.driver().wait(ws.now());  // deliver whatever native input is already there
+    if (ws.accessibility != nullptr)
+        ws.accessibility->serve();  // answer what assistive technologies asked meanwhile
     bool found = TakeQueued(msg, filter, first, last, remove);
     if (!found && ws.quitPending) {
         *msg = {nullptr, WM_QUIT, static_cast<WPARAM>(ws.quitCode), 0, static_cast<DWORD>(ws.now()), ws.cursor};
@@ -135,7 +137,24 @@ void WaitForInput(UINT first, UINT last) {
         if (deadline && *deadline <= ws.now())
             deadline.reset();  // due but filtered out: waiting for it would never block
     }
-    if (ws.driver().wait(deadline) == Backend::WaitResult::Starved)
+    // The accessibility bridge's connections are watched by the same wait, and its timeouts end it.
+    Win32::AccessibilityObserver* observer = ws.accessibility.get();
+    std::vector<pollfd> fds;
+    if (observer != nullptr) {
+        int timeoutMs = -1;
+        observer->prepareWait(fds, timeoutMs);
+        if (timeoutMs >= 0) {
+            std::uint64_t cap = ws.now() + static_cast<std::uint64_t>(timeoutMs);
+            deadline = deadline ? std::min(*deadline, cap) : cap;
+        }
+        ws.driver().watch(fds);
+    }
+    Backend::WaitResult result = ws.driver().wait(deadline);
+    if (observer != nullptr && SystemIfRunning() == &ws && ws.accessibility.get() == observer) {
+        ws.driver().watch({});
+        observer->finishWait(fds);
+    }
+    if (result == Backend::WaitResult::Starved)
         ws.quitPending = true;
 }
 

@@ -11,6 +11,7 @@
 // box, the colour dialog and the common controls come from travik_controls.
 
 #include "TravikExport.h"
+#include "WinAccessibility.h"
 #include "WinConstants.h"
 #include "WinResources.h"
 #include "WinTypes.h"

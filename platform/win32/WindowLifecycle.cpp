@@ -111,6 +111,8 @@ void SetVisible(HWND hwnd, bool visible, bool activate) {
         }
         ActivateAnotherThan(hwnd);
     }
+    if (visible != was)
+        NotifyWinEvent(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     w = ws.window(hwnd);
     if (visible && activate && w != nullptr && IsTopLevel(*w))
         Activate(hwnd, true);
@@ -263,6 +265,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     }
     if (!Announce(hwnd, c))
         return nullptr;
+    NotifyWinEvent(EVENT_OBJECT_CREATE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     if ((style & WS_VISIBLE) != 0)
         SetVisible(hwnd, true, (exStyle & WS_EX_NOACTIVATE) == 0);
     return ws.window(hwnd) != nullptr ? hwnd : nullptr;
@@ -361,6 +364,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         if (ws.window(hwnd) != nullptr)
             Send(hwnd, WM_ENABLE, FALSE, 0);
     }
+    if ((enable != FALSE) == wasDisabled)
+        NotifyWinEvent(EVENT_OBJECT_STATECHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
     return wasDisabled ? TRUE : FALSE;
 }
 
@@ -411,6 +416,7 @@ void DestroyTree(HWND hwnd) {
     Send(hwnd, WM_NCDESTROY, 0, 0);
     if ((w = ws.window(hwnd)) != nullptr)
         w->props.clear();
+    NotifyWinEvent(EVENT_OBJECT_DESTROY, hwnd, OBJID_CLIENT, CHILDID_SELF);
     Free(hwnd);
 }
 

@@ -81,6 +81,8 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver, std::uint64_
 }
 
 WindowSystem::~WindowSystem() {
+    // The accessibility bridge goes first: it must not reach records that are being freed.
+    accessibility.reset();
     // No message is sent here: the objects behind the window procedures may be gone.
     //
     // A context still out (a Gdiplus::Graphics of a window that outlives the session) keeps its record, or the

@@ -165,7 +165,7 @@ TEST_F(DemoDialogTest, TabVisitsTheTabStopsInTemplateOrderAndSkipsTheDoubleSlide
     const int order[] = {IDCANCEL, IDC_SLIDER_SHORT, IDC_ENABLE_SLIDERS, IDC_SLIDER_TEST, IDC_SLIDER_LONG};
     for (int expected : order) {
         Step([this] { input.Key(VK_TAB); });
-        Step([this, expected] { EXPECT_EQ(GetDlgCtrlID(GetFocus()), expected); });
+        Step([expected] { EXPECT_EQ(GetDlgCtrlID(GetFocus()), expected); });
     }
     Step([this] {
         EXPECT_EQ(GetWindowLongPtr(Item(IDC_SLIDER_DOUBLE), GWL_STYLE) & WS_TABSTOP, 0);

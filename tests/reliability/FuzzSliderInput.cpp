@@ -1,10 +1,15 @@
-// Fuzzes input: the four sliders of the demonstration in a headless parent receive any sequence of pointer moves,
-// button presses and releases, keys, moves and resizes (any size, zero and negative included), focus and enable
-// changes and passing time, all through the real window system and its message loop. After every event no value
-// has left its range, no slider has more than one tip, the capture and the confinement are gone once no button is
-// down and no slider is pressed, the notifications of the event obey their order rules, a press on a thumb
-// changed no value before a move, and every press that ended sent exactly one TKN_THUMBPOSITION. The owner's setters
-// come in between, with the arguments of the demonstration's timed tests.
+// Fuzzes input: the four sliders of the demonstration in a headless parent, on a screen of the input's size and
+// resolution, receive any sequence of pointer moves, button presses and releases, keys, moves and resizes (any
+// size, zero and negative included), focus and enable changes, passing time, windows destroyed, hidden, shown and
+// moved into a second parent and back, all through the real window system and its message loop. The owner's
+// setters come in between, with the demonstration's arguments and with hostile ones (any doubles and precisions,
+// SetInitVals on a live slider, long and odd texts, any font style), and the owner may act from inside its
+// WM_NOTIFY handler (destroy, disable, move or hide the sender, change its range or value, take the focus).
+// After every event no value has left its range, no slider has more than one tip, only a pressed slider holds the
+// capture and the confinement once the button is up (also while another slider is pressed), the notifications
+// of the event obey their order rules and the ones it must send were sent, focus, enable, clock and other
+// buttons changed no value, a press on a thumb changed no value before a move, and every press that ended sent
+// exactly one TKN_THUMBPOSITION.
 //
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
 
@@ -133,16 +138,54 @@ HWND PickWindow(FuzzInput& in, SliderBoard& board, bool allowNone) {
     return choice == SliderBoard::kSliders || !allowNone ? board.Parent() : nullptr;
 }
 
-// What the owner does to a live slider: the demonstration's timed tests and their kind of arguments.
+// A text of the kinds that break text handling: long, with NULs, with code points that do not exist, with marks
+// piled on one letter, or a line break.
+std::wstring OddText(FuzzInput& in) {
+    switch (in.Byte() % 5) {
+        case 0:
+            return std::wstring(std::size_t{1} << (in.Byte() % 17), L'W');
+        case 1:
+            return std::wstring(L"be\0fore", 7);
+        case 2:
+            return std::wstring{L'\xD800', L'x', static_cast<wchar_t>(0x110000), static_cast<wchar_t>(-1)};
+        case 3:
+            return L"a" + std::wstring(std::size_t{1} << (in.Byte() % 12), L'\u0301');
+        default:
+            return L"two\nlines";
+    }
+}
+
+// What the owner does to a live slider: the demonstration's timed tests and their kind of arguments, and hostile
+// ones.
 void CallSetter(FuzzInput& in, SliderBoard& board) {
     const int i = in.Byte() % SliderBoard::kSliders;
     CTravikCtrl& s = board.Slider(i);
     constexpr double kPositions[] = {23.98, 105.0, -1e9, 0.0, 10.6, 1e300};
     constexpr const wchar_t* kCaptions[] = {L"", L"Changed Caption", L"A caption far too long for any slider area"};
     constexpr const wchar_t* kFamilies[] = {L"Palatino Linotype", L"Arial", L"Travik No Such Family"};
-    const int op = in.Byte() % 8;
+    const int op = in.Byte() % 12;
     Trace("slider %ld setter %ld", i, op);
     switch (op) {
+        case 8: {
+            // Hostile arguments: any doubles and precisions, SetInitVals on the live slider included.
+            const double min = in.Double(), max = in.Double();
+            const int p = in.Precision();
+            s.SetInitVals(min, max, p, in.Double());
+            break;
+        }
+        case 9: {
+            const double min = in.Double();
+            s.SetRange(min, in.Double());
+            s.SetPrecision(in.Precision());
+            s.SetPos(in.Double());
+            break;
+        }
+        case 10:
+            s.ChangeCaption(OddText(in));
+            break;
+        case 11:
+            s.SetFontAttributes(in.Raw<std::int32_t>(), OddText(in).c_str());
+            break;
         case 0:
             s.SetRange(-50.3, 345.6);
             break;
@@ -175,11 +218,121 @@ void CallSetter(FuzzInput& in, SliderBoard& board) {
     board.RememberRanges();
 }
 
+// A second parent inside the board's, which sliders may be moved into and back out of; it passes their
+// notifications on to the board's parent, as a group box of a dialog would not, but as an owner's frame may.
+constexpr const wchar_t* kFrameClass = L"TravikFuzzFrame";
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        return SendMessageW(GetParent(hwnd), message, wParam, lParam);
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND MakeFrame(HWND parent) {
+    // Each input has a window system of its own, so the class is registered again for each.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = FrameProc;
+    wc.lpszClassName = kFrameClass;
+    RegisterClassW(&wc);
+    return CreateWindowExW(0, kFrameClass, L"", WS_CHILD | WS_VISIBLE, 120, 200, 380, 240, parent, nullptr, nullptr,
+                           nullptr);
+}
+
+// Destroying, hiding, showing and moving a slider between the two parents.
+void ChangeWindow(FuzzInput& in, SliderBoard& board, HWND frame) {
+    const int i = in.Byte() % SliderBoard::kSliders;
+    HWND hwnd = board.Slider(i).m_hWnd;
+    const int how = in.Byte() % 8;
+    Trace("slider %ld window change %ld", i, how);
+    switch (how) {
+        case 0:
+            DestroyWindow(hwnd);
+            break;
+        case 1:
+        case 2:
+            ShowWindow(hwnd, SW_HIDE);
+            break;
+        case 3:
+            ShowWindow(hwnd, SW_SHOW);
+            break;
+        case 4:
+        case 5:
+            if (frame != nullptr) {
+                SetParent(hwnd, frame);
+            }
+            break;
+        case 6:
+            SetParent(hwnd, board.Parent());
+            break;
+        default:
+            ShowWindow(in.Byte() % 2 == 0 ? frame : board.Parent(), in.Byte() % 2 == 0 ? SW_HIDE : SW_SHOW);
+            break;
+    }
+}
+
+// What the owner does from inside its WM_NOTIFY handler, once, to the slider that sent the notification.
+struct OwnerPlan {
+    int action = -1;  // -1: nothing planned
+    double value = 0;
+    int precision = 0;
+    bool acted = false;
+};
+
+void ActInNotify(OwnerPlan& plan, SliderBoard& board, int slider) {
+    if (plan.action < 0 || slider < 0) {
+        return;
+    }
+    CTravikCtrl& s = board.Slider(slider);
+    Trace("owner acts on slider %ld: %ld", slider, plan.action);
+    switch (plan.action) {
+        case 0:
+            DestroyWindow(s.m_hWnd);
+            break;
+        case 1:
+            EnableWindow(s.m_hWnd, FALSE);
+            break;
+        case 2: {
+            const RECT home = SliderBoard::HomeRect(slider);
+            MoveWindow(s.m_hWnd, home.left + 7, home.top - 3, home.right - home.left - 20, home.bottom - home.top,
+                       TRUE);
+            break;
+        }
+        case 3:
+            s.SetRange(-1.0, 1.0);
+            break;
+        case 4:
+            s.SetPos(plan.value);
+            break;
+        case 5:
+            ShowWindow(s.m_hWnd, SW_HIDE);
+            break;
+        case 6:
+            SetFocus(board.Parent());
+            break;
+        default:
+            s.SetInitVals(-plan.value, plan.value, plan.precision, 0.0);
+            break;
+    }
+    plan.action = -1;
+    plan.acted = true;
+    board.RememberRanges();
+}
+
 // Gives one event to the board and says what kind it was.
-EventKind GiveEvent(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
+EventKind GiveEvent(FuzzInput& in, SliderBoard& board, int& largeResizesLeft, HWND frame, OwnerPlan& plan) {
     Backend::HeadlessDriver& driver = board.Driver();
-    const std::uint8_t what = in.Byte() % 16;
+    const std::uint8_t what = in.Byte() % 18;
     switch (what) {
+        case 16:
+            ChangeWindow(in, board, frame);
+            return EventKind::Geometry;
+        case 17:
+            plan.action = in.Byte() % 8;
+            plan.value = in.Double();
+            plan.precision = in.Precision();
+            Trace("owner plans %ld", plan.action);
+            return EventKind::Clock;
         case 0:
         case 1:
         case 2:
@@ -264,11 +417,28 @@ EventKind GiveEvent(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     std::abort();
 }
 
+// The screen of an input: its size and resolution, from the sizes and resolutions people use.
+Backend::HeadlessOptions ScreenOf(FuzzInput& in) {
+    constexpr Backend::Size kScreens[] = {{1920, 1080}, {1024, 768}, {800, 600}, {1366, 768}, {3840, 2160}, {640, 480}};
+    constexpr int kDpis[] = {96, 120, 144, 192, 72, 240};
+    Backend::HeadlessOptions options;
+    const std::uint8_t b = in.Byte();
+    options.screen = kScreens[(b & 0x0F) % std::size(kScreens)];
+    options.dpi = kDpis[(b >> 4) % std::size(kDpis)];
+    return options;
+}
+
 void Run(FuzzInput& in) {
     const std::size_t objectsBefore = Gdiplus::DebugLiveObjectCount();
     {
-        SliderBoard board;
+        const Backend::HeadlessOptions options = ScreenOf(in);
+        Trace("screen %ldx%ld at %ld dpi", options.screen.width, options.screen.height, options.dpi);
+        SliderBoard board(options);
         board.TraceNotifications(kTrace);
+        const HWND frame = MakeFrame(board.Parent());
+        OwnerPlan plan;
+        board.OnNotify([&plan, &board](int slider, UINT) { ActInNotify(plan, board, slider); });
+        board.BeforeEvent();
         std::string failure = board.CheckAfterEvent(EventKind::Clock);
         if (!failure.empty()) {
             Fail(-1, failure);
@@ -276,15 +446,17 @@ void Run(FuzzInput& in) {
         int largeResizesLeft = kLargeResizesPerInput;
         for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
             board.BeforeEvent();
-            const EventKind kind = GiveEvent(in, board, largeResizesLeft);
+            plan.acted = false;
+            const EventKind kind = GiveEvent(in, board, largeResizesLeft, frame, plan);
             if (!board.Settle()) {
                 Fail(event, "the message loop never became idle");
             }
-            failure = board.CheckAfterEvent(kind);
+            failure = board.CheckAfterEvent(kind, plan.acted);
             if (!failure.empty()) {
                 Fail(event, failure);
             }
         }
+        board.OnNotify(nullptr);
         board.Dismantle();
         if (SliderBoard::LiveWindowCount() != 0) {
             Fail(kMaxEvents, "windows outlived the sliders and their parent");

@@ -1,7 +1,11 @@
-// Fuzzes the value model: any sequence of initialisations, setters, reads and texts with arbitrary doubles and
-// precisions. After every step the model's invariants hold, or the step was refused and nothing changed.
+// Fuzzes the value model: any sequence of initialisations, setters, reads and texts with doubles over the whole
+// exponent range and precisions from -330 to 330 and beyond. After every step the model's invariants hold (every
+// stored number finite, the ends multiples of their quantum, the precision cap exactly, the value text read back
+// independently of FormatValue), or the step was refused and nothing changed.
 
 #include <cmath>
+#include <cwchar>
+#include <cwctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,9 @@
 
 namespace Travik::testing {
 namespace {
+
+// Set TRAVIK_FUZZ_TRACE=1 to have every step and the model after it written to stderr.
+const bool kTrace = std::getenv("TRAVIK_FUZZ_TRACE") != nullptr;
 
 struct Snapshot {
     double min, max, value;
@@ -34,44 +41,126 @@ struct Snapshot {
     std::abort();
 }
 
-void CheckInvariants(const CTravikCtrl& c, int step) {
+// What the fuzzer knows of the last accepted change of the range and the precision, to check the rules exactly.
+struct History {
+    int endsPrecision;    // the precision at which the ends were last rounded
+    double capMagnitude;  // the magnitude the precision cap was last checked against
+};
+
+// The longest text any double may have: a sign, the 309 digits of the largest double, a point and the most
+// decimals any notation writes (the smallest doubles have their first digit at the 324th decimal).
+constexpr std::size_t kLongestText = 1 + 309 + 1 + 324;
+
+// Reads the value text without FormatValue: fixed notation with exactly max(p, 0) decimals, or, for a floating
+// type, the exponent notation (one digit, a point, at least one digit, e, a sign and at least three exponent
+// digits). Either way the text must read back as the value to within one unit of its last digit (the text of
+// the stored value or of the value rounded to the precision, whichever the last change wrote).
+const char* TextProblem(const std::wstring& text, double value, int precision, bool floating) {
+    if (text.empty() || text.size() > kLongestText) {
+        return "value text empty or too long";
+    }
+    std::size_t i = text[0] == L'-' ? 1 : 0;
+    const std::size_t intStart = i;
+    while (i < text.size() && std::iswdigit(text[i])) {
+        ++i;
+    }
+    const std::size_t intDigits = i - intStart;
+    std::size_t decimals = 0;
+    bool point = false;
+    if (i < text.size() && text[i] == L'.') {
+        point = true;
+        ++i;
+        while (i < text.size() && std::iswdigit(text[i])) {
+            ++i;
+            ++decimals;
+        }
+    }
+    double unit = 0;
+    if (i == text.size()) {
+        if (intDigits == 0 || point != (precision > 0) || decimals != std::size_t(precision > 0 ? precision : 0)) {
+            return "fixed notation with the wrong number of decimals";
+        }
+        unit = std::pow(10.0, -double(decimals));
+    } else {
+        if (!floating || intDigits != 1 || !point || decimals < 1 || text[i] != L'e') {
+            return "neither fixed nor exponent notation";
+        }
+        ++i;
+        if (i >= text.size() || (text[i] != L'+' && text[i] != L'-')) {
+            return "exponent without a sign";
+        }
+        const std::size_t expStart = ++i;
+        while (i < text.size() && std::iswdigit(text[i])) {
+            ++i;
+        }
+        if (i != text.size() || i - expStart < 3) {
+            return "exponent of fewer than three digits";
+        }
+        const double exponent = std::wcstod(text.c_str() + expStart - 1, nullptr);
+        unit = std::pow(10.0, exponent - double(decimals));
+    }
+    // A text rounded to a coarse quantum (a negative precision) is off by up to one quantum.
+    unit = std::fmax(unit, QuantumOf(precision));
+    const double shown = std::wcstod(text.c_str(), nullptr);
+    const double error = std::fabs(shown - value);
+    if (!(error <= unit + 1e-15 * std::fabs(value) || (std::isinf(shown) && std::fabs(value) > 1e307))) {
+        return "value text does not read back as the value";
+    }
+    return nullptr;
+}
+
+void CheckInvariants(const CTravikCtrl& c, const History& h, int step) {
+    const double q = QuantumOf(c.m_nPrecision);
+    if (!std::isfinite(c.m_dMin) || !std::isfinite(c.m_dMax) || !std::isfinite(c.m_dValue) ||
+        !std::isfinite(c.m_dScale) || !std::isfinite(q) || !(q > 0)) {
+        Fail("a stored number or the quantum is not finite", c, step);
+    }
     if (!(c.m_dMin < c.m_dMax)) {
         Fail("minimum not below maximum", c, step);
     }
-    if (!SpansOneQuantum(c.m_dMax - c.m_dMin, QuantumOf(c.m_nPrecision))) {
+    if (!SpansOneQuantum(c.m_dMax - c.m_dMin, q)) {
         Fail("range narrower than one quantum", c, step);
     }
-    // The cap is checked on the ends as passed, before rounding; rounding can carry an end across a power of ten
-    // (99999.99999999999 becomes 100000 at precision 10), which costs the stored ends one digit of the cap.
-    if (c.m_nPrecision > c.MaxDecimals(std::fmax(std::fabs(c.m_dMin), std::fabs(c.m_dMax))) + 1) {
+    if (CTravikCtrl::RoundToPrecision(h.endsPrecision, c.m_dMin) != c.m_dMin ||
+        CTravikCtrl::RoundToPrecision(h.endsPrecision, c.m_dMax) != c.m_dMax) {
+        Fail("an end is not a multiple of the quantum it was set with", c, step);
+    }
+    if (c.m_nPrecision > c.MaxDecimals(h.capMagnitude)) {
         Fail("precision above its cap", c, step);
     }
     if (!(c.m_dMin <= c.m_dValue && c.m_dValue <= c.m_dMax)) {
         Fail("value outside the range", c, step);
     }
-    // Setting a value writes its text as stored, every other change writes it rounded; the two differ only when
-    // a clamp stored an end that is not a multiple of the present quantum (after a coarser SetPrecision).
-    if (c.m_strValue != c.FormatValue(true, c.m_dValue) && c.m_strValue != c.FormatValue(false, c.m_dValue)) {
-        Fail("value text is not the text of the value", c, step);
+    if (const char* problem = TextProblem(c.m_strValue, c.m_dValue, c.m_nPrecision, c.m_nValueType > 6)) {
+        Fail(problem, c, step);
     }
+}
+
+double Magnitude(double a, double b) {
+    return std::fmax(std::fabs(a), std::fabs(b));
 }
 
 template <typename T>
 void Run(FuzzInput& in) {
     CTravikCtrlT<T> ctrl;
+    History history{ctrl.m_nPrecision, Magnitude(ctrl.m_dMin, ctrl.m_dMax)};
     for (int step = 0; !in.Empty() && step < 256; ++step) {
         const Snapshot before(ctrl);
         bool accepted = true;
-        switch (in.Byte() % 8) {
+        History next = history;
+        const int op = in.Byte() % 8;
+        switch (op) {
             case 0: {
                 const double min = in.Double(), max = in.Double();
                 const int p = in.Precision();
                 accepted = ctrl.CTravikCtrl::SetInitVals(min, max, p, in.Double());
+                next = {p, Magnitude(min, max)};
                 break;
             }
             case 1: {
-                const double min = in.Double();
-                accepted = ctrl.SetRange(min, in.Double());
+                const double min = in.Double(), max = in.Double();
+                accepted = ctrl.SetRange(min, max);
+                next = {ctrl.m_nPrecision, Magnitude(min, max)};
                 break;
             }
             case 2:
@@ -79,6 +168,7 @@ void Run(FuzzInput& in) {
                 break;
             case 3:
                 accepted = ctrl.SetPrecision(in.Precision());
+                next.capMagnitude = Magnitude(ctrl.m_dMin, ctrl.m_dMax);
                 break;
             case 4:
                 (void)ctrl.GetPos();
@@ -92,9 +182,13 @@ void Run(FuzzInput& in) {
                 (void)ctrl.GetLabelText();
                 break;
             }
-            case 6:
-                (void)ctrl.FormatValue(in.Byte() % 2 == 0, in.Double());
+            case 6: {
+                // Any double, in range or not, has a text of bounded length in the present precision.
+                if (ctrl.FormatValue(in.Byte() % 2 == 0, in.Double()).size() > kLongestText) {
+                    Fail("the text of a double is too long", ctrl, step);
+                }
                 break;
+            }
             default:
                 ctrl.SetCaption(in.Byte() % 2 == 0 ? L"" : L"Caption");
                 break;
@@ -102,7 +196,15 @@ void Run(FuzzInput& in) {
         if (!accepted && !(Snapshot(ctrl) == before)) {
             Fail("a refused step changed the model", ctrl, step);
         }
-        CheckInvariants(ctrl, step);
+        if (accepted) {
+            history = next;
+        }
+        if (kTrace) {
+            std::fprintf(stderr, "step %d: op %d %s: min %.17g max %.17g value %.17g precision %d text %ls\n", step, op,
+                         accepted ? "accepted" : "refused", ctrl.m_dMin, ctrl.m_dMax, ctrl.m_dValue, ctrl.m_nPrecision,
+                         ctrl.m_strValue.c_str());
+        }
+        CheckInvariants(ctrl, history, step);
     }
 }
 

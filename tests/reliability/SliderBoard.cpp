@@ -142,7 +142,8 @@ void SliderBoard::Record(const NMHDR& header) {
     if (seen.slider >= 0) {
         const CTravikCtrl& s = Slider(seen.slider);
         seen.state = s.m_nState;
-        seen.pending = GetUpdateRect(s.m_hWnd, nullptr, FALSE) != FALSE;
+        // A window that does not show (it or a parent hidden) is not painted until it shows again.
+        seen.pending = GetUpdateRect(s.m_hWnd, nullptr, FALSE) != FALSE && IsWindowVisible(s.m_hWnd);
         seen.captured = GetCapture() == s.m_hWnd;
         seen.valueInRange = s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax;
     }
@@ -158,7 +159,11 @@ LRESULT SliderBoard::ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_NOTIFY:
             if (self != nullptr) {
-                self->Record(*reinterpret_cast<const NMHDR*>(lParam));
+                const NMHDR& header = *reinterpret_cast<const NMHDR*>(lParam);
+                self->Record(header);
+                if (self->m_onNotify) {
+                    self->m_onNotify(self->IndexOf(header.hwndFrom), header.code);
+                }
             }
             return 0;
         case WM_ERASEBKGND:
@@ -232,23 +237,46 @@ std::string SliderBoard::CheckCaptureReleased() {
     if (Driver().isButtonDown(Backend::PointerButton::Left)) {
         return {};
     }
-    for (int i = 0; i < kSliders; ++i) {
-        if (Slider(i).m_nState == CTravikCtrl::StatePressed) {
-            return {};
-        }
+    // With the button up only a slider that is still pressed may hold the capture and the confinement, also while
+    // another slider is pressed.
+    const HWND capture = GetCapture();
+    const int holder = capture != nullptr ? IndexOf(capture) : -1;
+    const bool heldByPressed = holder >= 0 && Slider(holder).m_nState == CTravikCtrl::StatePressed;
+    if (capture != nullptr && !heldByPressed) {
+        return holder >= 0 ? Describe(holder, "holds the capture with the button up while not pressed")
+                           : "capture held by a window that is no slider with the button up";
     }
-    if (GetCapture() != nullptr) {
-        return "capture held with the button up and no slider pressed";
+    if (heldByPressed) {
+        return {};
     }
     RECT clip{};
     GetClipCursor(&clip);
     const Backend::Size screen = Driver().screenSize();
     if (clip.left != 0 || clip.top != 0 || clip.right != screen.width || clip.bottom != screen.height ||
         Driver().pointerConfine().has_value()) {
-        return "cursor still confined with the button up and no slider pressed";
+        return "cursor still confined with the button up and no pressed slider holding the capture";
     }
     if (Driver().pointerGrabbed()) {
-        return "pointer still grabbed with the button up and no slider pressed";
+        return "pointer still grabbed with the button up and no pressed slider holding the capture";
+    }
+    return {};
+}
+
+std::string SliderBoard::CheckRequired(EventKind kind, const std::vector<SeenNotification>& seen) const {
+    for (int i = 0; i < kSliders; ++i) {
+        const CTravikCtrl& s = Slider(i);
+        const Before& before = m_before[static_cast<std::size_t>(i)];
+        const bool notified = std::any_of(seen.begin(), seen.end(), [i](const SeenNotification& n) {
+            return n.slider == i && n.code == TKN_THUMBTRACK;
+        });
+        if (kind == EventKind::MovementKeyDown && before.focused && IsWindow(s.m_hWnd) && !notified) {
+            return Describe(i, "a movement key on the focused slider sent no TKN_THUMBTRACK");
+        }
+        const bool leavesValues = kind == EventKind::Focus || kind == EventKind::Enable || kind == EventKind::Clock ||
+                                  kind == EventKind::OtherButton;
+        if (leavesValues && seen.empty() && s.m_dValue != before.value) {
+            return Describe(i, "a focus, enable, clock or other-button event changed the value");
+        }
     }
     return {};
 }
@@ -336,7 +364,7 @@ void SliderBoard::BeforeEvent() {
     }
 }
 
-std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen) {
+std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen, bool ownerActed) {
     for (int i = 0; i < kSliders; ++i) {
         const CTravikCtrl& s = Slider(i);
         const Before& before = m_before[static_cast<std::size_t>(i)];
@@ -346,7 +374,7 @@ std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNoti
             s.m_nState == CTravikCtrl::StatePressed) {
             held = before.value;
         }
-        switch (kind) {
+        switch (ownerActed ? EventKind::Setter : kind) {
             case EventKind::PointerMove:
             case EventKind::MovementKeyDown:
             case EventKind::Setter:
@@ -367,7 +395,7 @@ std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNoti
             continue;
         }
         const bool lostFocus = before.focused && GetFocus() != s.m_hWnd;
-        const bool newLayout = kind == EventKind::Geometry || kind == EventKind::Setter;
+        const bool newLayout = kind == EventKind::Geometry || kind == EventKind::Setter || ownerActed;
         const auto positions = std::count_if(seen.begin(), seen.end(), [i](const SeenNotification& n) {
             return n.slider == i && n.code == TKN_THUMBPOSITION;
         });
@@ -378,11 +406,14 @@ std::string SliderBoard::CheckPresses(EventKind kind, const std::vector<SeenNoti
     return {};
 }
 
-std::string SliderBoard::CheckAfterEvent(EventKind kind) {
+std::string SliderBoard::CheckAfterEvent(EventKind kind, bool ownerActed) {
     const std::vector<SeenNotification> seen = TakeNotifications();
     std::string failure = CheckNotifications(kind, seen);
     if (failure.empty()) {
-        failure = CheckPresses(kind, seen);
+        failure = CheckPresses(kind, seen, ownerActed);
+    }
+    if (failure.empty()) {
+        failure = CheckRequired(kind, seen);
     }
     for (int i = 0; i < kSliders; ++i) {
         if (Slider(i).m_nState == CTravikCtrl::StatePressed) {

@@ -14,6 +14,7 @@
 #include "TravikCtrl.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -88,6 +89,9 @@ public:
     std::vector<SeenNotification> TakeNotifications() { return std::exchange(m_seen, {}); }
     // Takes the sliders' present ranges as the ones input must keep (after the owner changed them).
     void RememberRanges();
+    // An owner that acts inside its WM_NOTIFY handler: called after the notification is recorded, with the
+    // sender's index on the board (-1 for another sender) and the code.
+    void OnNotify(std::function<void(int slider, UINT code)> handler) { m_onNotify = std::move(handler); }
     // Writes every notification to stderr as it arrives.
     void TraceNotifications(bool on) { m_trace = on; }
 
@@ -103,9 +107,14 @@ public:
     // A press on the thumb changed no value until a move, a key, a setter or a new layout could change it, and
     // every press that ended in the event sent exactly one TKN_THUMBPOSITION (a press that the focus or a new
     // layout ends, ends silently).
-    std::string CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen);
-    // All of the above, after one event.
-    std::string CheckAfterEvent(EventKind kind);
+    std::string CheckPresses(EventKind kind, const std::vector<SeenNotification>& seen, bool ownerActed = false);
+    // What an event must have sent: a movement key pressed on the slider that had the focus sends
+    // TKN_THUMBTRACK; and what it must have left alone: focus, enable, clock and buttons other than the left one
+    // change no value.
+    std::string CheckRequired(EventKind kind, const std::vector<SeenNotification>& seen) const;
+    // All of the above, after one event. ownerActed: the owner changed a slider from inside its WM_NOTIFY
+    // handler during the event (it may have moved, disabled or destroyed it, or changed its range or value).
+    std::string CheckAfterEvent(EventKind kind, bool ownerActed = false);
     // Notes what the presses checks compare with: call it before every event.
     void BeforeEvent();
 
@@ -124,6 +133,7 @@ private:
 
     Win32::HeadlessSession m_session;
     HWND m_hParent = nullptr;
+    std::function<void(int, UINT)> m_onNotify;
     HBRUSH m_hBrush = nullptr;
     std::array<std::unique_ptr<CTravikCtrl>, kSliders> m_sliders;
     std::array<Range, kSliders> m_ranges{};

@@ -149,5 +149,49 @@ TEST(ScreenTest, WorkAreaScreenAndResolutionComeFromTheDriver) {
     EXPECT_EQ(GetTickCount(), 1234u);
 }
 
+// A window that the user (the window manager) moves under a still pointer: the child the pointer was over gets
+// its leave, the window now under the pointer its move, as after a move of the pointer itself.
+TEST_F(GeometryTest, AWindowMovedUnderAStillPointerGivesLeaveAndMove) {
+    HWND top = topLevel({0, 0, 300, 300}, RGB(0, 0, 0));
+    HWND c = child(top, {100, 100, 200, 200}, RGB(0, 0, 0));
+    session.moveTo({150, 150});
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, c, 0};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    std::size_t movesBefore = count(WM_MOUSEMOVE, top);
+    session.driver().moveByUser(session.driver().visibleSurfaces().front(), {100, 0, 300, 300});
+    session.runUntilIdle();
+    RECT rc{};
+    GetWindowRect(top, &rc);
+    EXPECT_EQ(rc.left, 100);
+    EXPECT_EQ(count(WM_MOUSELEAVE, c), 1u);
+    ASSERT_EQ(count(WM_MOUSEMOVE, top), movesBefore + 1);
+    LPARAM at = messages(WM_MOUSEMOVE, top).back().lParam;
+    EXPECT_EQ(GET_X_LPARAM(at), 50);
+    EXPECT_EQ(GET_Y_LPARAM(at), 150);
+}
+
+// A screen that changes while the program runs (a resize, a monitor added): the screen size, the work area and
+// the desktop window follow, and so does what is placed in them.
+TEST_F(GeometryTest, TheScreenSizeAndWorkAreaFollowAScreenChange) {
+    session.driver().changeScreen({800, 600}, Backend::Rect{0, 30, 800, 570});
+    session.runUntilIdle();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 600);
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_EQ(work.top, 30);
+    EXPECT_EQ(work.bottom, 600);
+    RECT desktop{};
+    GetWindowRect(GetDesktopWindow(), &desktop);
+    EXPECT_EQ(desktop.right, 800);
+    EXPECT_EQ(desktop.bottom, 600);
+    // The pointer stays on the smaller screen.
+    SetCursorPos(1500, 900);
+    POINT p{};
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, 799);
+    EXPECT_EQ(p.y, 599);
+}
+
 }  // namespace
 }  // namespace win32test

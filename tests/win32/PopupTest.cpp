@@ -2,6 +2,8 @@
 // input-transparent popups, topmost and bottom placement, and screenshots of overlapping top-levels.
 #include "WindowFixture.h"
 
+#include "DeviceContext.h"
+
 #include <cairo.h>
 #include <unistd.h>
 
@@ -62,6 +64,42 @@ TEST_F(ColourKeyPopupTest, KeyPixelsShowAndPassClicksToTheWindowBelow) {
     EXPECT_EQ(count(WM_LBUTTONDOWN, popup), 1u) << "a transparent window lets everything through";
     EXPECT_EQ(count(WM_LBUTTONDOWN, below), 2u);
     EXPECT_TRUE(session.driver().surface(session.driver().visibleSurfaces().front())->shape.inputTransparent);
+}
+
+// One rule decides what a black key cuts out, for the eye and for the pointer alike: the colour, never the alpha.
+// A transparent pixel is black too, so it is cut out; a colour one step from the key is not.
+TEST_F(WindowTest, ABlackKeyCutsOutBlackPixelsWhateverTheirAlpha) {
+    HWND under = topLevel({100, 100, 400, 400}, kBlue);
+    HWND keyed = topLevel({150, 150, 180, 250}, kYellow, WS_POPUP, WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    on(keyed, [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT)
+            return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        // Three columns, written as they are: opaque black, fully transparent, and almost black.
+        cairo_t* cr = cairo_create(dc->surface);
+        cairo_translate(cr, dc->originX, dc->originY);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        const double columns[3][4] = {{0, 0, 0, 1}, {0, 0, 0, 0}, {1 / 255.0, 0, 0, 1}};
+        for (int i = 0; i < 3; ++i) {
+            cairo_set_source_rgba(cr, columns[i][0], columns[i][1], columns[i][2], columns[i][3]);
+            cairo_rectangle(cr, 10 * i, 0, 10, 100);
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
+        EndPaint(h, &ps);
+        return 0;
+    });
+    ASSERT_TRUE(SetLayeredWindowAttributes(keyed, RGB(0, 0, 0), 0, LWA_COLORKEY));
+    SetWindowPos(keyed, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    session.runUntilIdle();
+    const bool cutOut[3] = {true, true, false};
+    for (int i = 0; i < 3; ++i) {
+        POINT p{150 + 10 * i + 5, 200};
+        SCOPED_TRACE(testing::Message() << "column " << i);
+        EXPECT_EQ(session.pixel(p) == Argb(kBlue), cutOut[i]);
+        EXPECT_EQ(WindowFromPoint(p), cutOut[i] ? under : keyed);
+    }
 }
 
 TEST_F(ColourKeyPopupTest, BottomTakesTheTopmostStatusAwayAndTopmostGivesItBack) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 namespace Backend::x11 {
 namespace {
@@ -61,7 +62,7 @@ std::uint64_t Connection::NowMs() {
     return static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
 }
 
-bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs) {
+bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs, std::span<pollfd> others) {
     if (lost_) {
         return false;
     }
@@ -69,7 +70,10 @@ bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs) {
     if (lost_) {
         return false;
     }
-    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    std::vector<pollfd> fds;
+    fds.reserve(others.size() + 1);
+    fds.push_back({ConnectionNumber(display_), POLLIN, 0});
+    fds.insert(fds.end(), others.begin(), others.end());
     for (;;) {
         timespec timeout{};
         timespec* wait = nullptr;
@@ -85,7 +89,10 @@ bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs) {
             timeout.tv_nsec = static_cast<long>((left % 1000) * 1000000);
             wait = &timeout;
         }
-        const int ready = ppoll(&fd, 1, wait, nullptr);
+        const int ready = ppoll(fds.data(), fds.size(), wait, nullptr);
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            others[i].revents = ready > 0 ? fds[i + 1].revents : 0;
+        }
         if (ready > 0) {
             // Readable, hung up or in error: in every case the next read tells, and a broken connection is
             // reported through the exit handler.

@@ -10,9 +10,11 @@
 // (no exit handler) the I/O error handler itself reports the loss and ends the process with exit code 1.
 
 #include <X11/Xlib.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace Backend::x11 {
@@ -37,7 +39,8 @@ public:
     // Flushes the requests made so far, then returns as soon as the server has sent something (true) or the
     // deadline has passed (false). A deadline at or before now returns at once. Never spins: the thread sleeps in
     // the kernel until data arrives on the connection or the deadline is reached.
-    bool WaitReadable(std::optional<std::uint64_t> deadlineMs);
+    // The other descriptors are watched too (their revents filled in); one of them ready also ends the wait.
+    bool WaitReadable(std::optional<std::uint64_t> deadlineMs, std::span<pollfd> others = {});
 
 private:
     static void OnIoErrorExit(Display* display, void* self);

@@ -78,7 +78,8 @@ X11Driver::X11Driver(std::unique_ptr<Connection> connection)
     keys_.LoadMapping(display_);
 
     // The root window tells about work-area, resource and window-manager changes.
-    XSelectInput(display_, root_, PropertyChangeMask);
+    // The root's properties (work area, resources) and its size, which RandR changes.
+    XSelectInput(display_, root_, PropertyChangeMask | StructureNotifyMask);
     refreshScreenInfo();
 
     Window rootReturn = None;
@@ -110,7 +111,7 @@ X11Driver::~X11Driver() {
 
 void X11Driver::refreshScreenInfo() {
     screenSize_ = Size{DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
-    workArea_ = ScreenWorkArea(display_, screen_);
+    workArea_ = ScreenWorkArea(display_, screen_, screenSize_);
     dpi_ = ScreenDpi(display_, screen_);
     const std::string selection = "WM_S" + std::to_string(screen_);
     windowManager_ = XGetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False)) != None;

@@ -49,6 +49,7 @@ public:
     int dpi() const override { return dpi_; }
     std::uint64_t nowMs() const override { return Connection::NowMs(); }
     WaitResult wait(std::optional<std::uint64_t> deadlineMs) override;
+    void watch(std::span<pollfd> fds) override { watched_ = fds; }
 
     SurfaceId createSurface(const SurfaceDesc& desc) override;
     void destroySurface(SurfaceId surface) override;
@@ -162,6 +163,7 @@ private:
     SurfaceId grabSurface_ = 0;
     bool grabbed_ = false;
     std::optional<Rect> confine_;
+    std::span<pollfd> watched_;  // what watch() gave for the next waits
     Window confineWindow_ = None;
 };
 

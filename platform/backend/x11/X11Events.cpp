@@ -66,15 +66,18 @@ WaitResult X11Driver::wait(std::optional<std::uint64_t> deadlineMs) {
         if (delivered) {
             return WaitResult::Events;
         }
-        if (!connection_->WaitReadable(deadlineMs)) {
+        if (!connection_->WaitReadable(deadlineMs, watched_)) {
             if (!usable()) {
                 continue;
             }
             return WaitResult::Deadline;
         }
         // Something arrived; it may be an event the driver handles itself (an exposure it paints from the store),
-        // in which case the wait goes on until the deadline.
+        // in which case the wait goes on until the deadline, unless a watched descriptor is ready.
         delivered = drainEvents();
+        for (const pollfd& fd : watched_) {
+            delivered = delivered || fd.revents != 0;
+        }
     }
 }
 
@@ -315,6 +318,19 @@ bool X11Driver::onFocus(const XFocusChangeEvent& focus) {
 }
 
 bool X11Driver::onStructure(XEvent& event) {
+    if (event.xany.window == root_) {
+        // The root window takes the screen's new size when RandR resizes the screen.
+        if (event.type != ConfigureNotify ||
+            (event.xconfigure.width == screenSize_.width && event.xconfigure.height == screenSize_.height)) {
+            return false;
+        }
+        screenSize_ = Size{event.xconfigure.width, event.xconfigure.height};
+        workArea_ = ScreenWorkArea(display_, screen_, screenSize_);
+        Event changed;
+        changed.type = EventType::ScreenChanged;
+        deliver(changed);
+        return true;
+    }
     const SurfaceId id = surfaceOfWindow(event.xany.window);
     Surface* surface = find(id);
     if (surface == nullptr) {
@@ -363,7 +379,15 @@ bool X11Driver::onStructure(XEvent& event) {
 bool X11Driver::onProperty(const XPropertyEvent& property) {
     if (property.window == root_) {
         if (property.atom == atoms_.netWorkArea || property.atom == atoms_.netCurrentDesktop) {
-            workArea_ = ScreenWorkArea(display_, screen_);
+            const Rect before = workArea_;
+            workArea_ = ScreenWorkArea(display_, screen_, screenSize_);
+            if (before.x != workArea_.x || before.y != workArea_.y || before.width != workArea_.width ||
+                before.height != workArea_.height) {
+                Event changed;
+                changed.type = EventType::ScreenChanged;
+                deliver(changed);
+                return true;
+            }
         } else if (property.atom == atoms_.resourceManager) {
             dpi_ = ScreenDpi(display_, screen_);
         } else if (property.atom == atoms_.netSupportingWmCheck) {

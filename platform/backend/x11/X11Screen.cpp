@@ -133,13 +133,12 @@ Rect WorkAreaFromValues(std::span<const long> values, long desktop, Size screen)
                 static_cast<int>(bottom - top)};
 }
 
-Rect ScreenWorkArea(Display* display, int screen) {
+Rect ScreenWorkArea(Display* display, int screen, Size size) {
     const Window root = RootWindow(display, screen);
     const std::vector<long> areas = CardinalProperty(display, root, XInternAtom(display, "_NET_WORKAREA", False));
     const std::vector<long> current =
         CardinalProperty(display, root, XInternAtom(display, "_NET_CURRENT_DESKTOP", False));
-    return WorkAreaFromValues(areas, current.empty() ? 0 : current.front(),
-                              Size{DisplayWidth(display, screen), DisplayHeight(display, screen)});
+    return WorkAreaFromValues(areas, current.empty() ? 0 : current.front(), size);
 }
 
 }  // namespace Backend::x11

@@ -24,7 +24,7 @@ int ScreenDpi(Display* display, int screen);
 // clipped to the screen; the whole screen when the values are missing or leave nothing.
 Rect WorkAreaFromValues(std::span<const long> values, long desktop, Size screen);
 
-// Reads _NET_WORKAREA and _NET_CURRENT_DESKTOP of the screen's root window.
-Rect ScreenWorkArea(Display* display, int screen);
+// Reads _NET_WORKAREA and _NET_CURRENT_DESKTOP of the screen's root window, for a screen of the size.
+Rect ScreenWorkArea(Display* display, int screen, Size size);
 
 }  // namespace Backend::x11

@@ -1,3 +1,6 @@
+// Backend.h comes before every X header: Xlib defines None as a macro.
+#include "Backend.h"
+
 #include "X11Shape.h"
 
 #include <X11/extensions/shape.h>
@@ -15,11 +18,11 @@ void RowRuns(const std::uint32_t* row, int width, std::uint32_t keyRgb, std::vec
     runs.clear();
     int x = 0;
     while (x < width) {
-        while (x < width && (row[x] & 0x00FFFFFFu) == keyRgb) {
+        while (x < width && IsKeyPixel(row[x], keyRgb)) {
             ++x;
         }
         const int begin = x;
-        while (x < width && (row[x] & 0x00FFFFFFu) != keyRgb) {
+        while (x < width && !IsKeyPixel(row[x], keyRgb)) {
             ++x;
         }
         if (x > begin) {

@@ -19,6 +19,9 @@ namespace {
 
 // Faces are small, but a caller that sweeps through sizes should not grow the cache without bound.
 constexpr std::size_t kMaxFaces = 512;
+// The same for family names: a program (or a fuzzer) that asks for ever new names keeps at most this many
+// resolutions. Fonts made earlier keep their records; a name asked for again is resolved again.
+constexpr std::size_t kMaxFamilies = 256;
 
 std::wstring CacheKey(const std::wstring& name) {
     std::wstring key = name;
@@ -116,6 +119,9 @@ std::shared_ptr<const FamilyRecord> Context::ResolveFamily(const std::wstring& n
         made->family = *family;
         made->name = FromUtf8(*family);
         record = made;
+    }
+    if (families_.size() >= kMaxFamilies) {
+        families_.clear();
     }
     families_.emplace(std::move(key), record);
     return record;

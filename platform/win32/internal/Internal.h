@@ -62,6 +62,8 @@ bool BrushColour(HBRUSH brush, COLORREF* colour);
 void PushIcons(const Window& w);
 
 // --- Layered.cpp ------------------------------------------------------------------------------------------------
+// A COLORREF (0x00BBGGRR) as the 0x00RRGGBB of a colour key and of backing-store pixels.
+std::uint32_t RgbOfColorref(COLORREF colour);
 // Tells the driver how a top-level's pixels and input area are shaped (colour key, opacity, input transparency).
 void PushShape(const Window& w);
 

@@ -13,6 +13,7 @@
 #include "HandleTable.h"
 #include "WinConstants.h"
 #include "WinResources.h"
+#include "WinAccessibility.h"
 #include "WinTypes.h"
 
 #include <cairo.h>
@@ -72,6 +73,9 @@ struct Window {
     std::vector<std::pair<std::wstring, HANDLE>> props;
     HICON iconBig = nullptr;
     HICON iconSmall = nullptr;
+    // What SetAccessibleTextW gave in place of the window text, for assistive technologies.
+    std::optional<std::wstring> accessibleName;
+    std::optional<std::wstring> accessibleDescription;
 
     // Painting: the update region in client coordinates (null when empty).
     RegionPtr update;
@@ -226,6 +230,9 @@ public:
     } lastKey;
 
     DWORD lastError = 0;
+
+    // Accessibility: the bridge that hears NotifyWinEvent and shares the waits.
+    std::unique_ptr<Win32::AccessibilityObserver> accessibility;
 };
 
 // The instance of the current session, made with the automatic driver on first use.
