@@ -7,6 +7,7 @@
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
+#include "internal/PixelBlend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +276,12 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
     cairo_get_matrix(cr, &m);
     bool exact =
         m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0 && m.x0 == std::floor(m.x0) && m.y0 == std::floor(m.y0);
+    if (exact && !selfCopy && std::abs(m.x0) < 1e7 && std::abs(m.y0) < 1e7 &&
+        detail::BlendImageAt(*state_, source, int(m.x0), int(m.y0))) {
+        cairo_restore(cr);
+        detail::MarkAllTouched(cairo_get_target(cr));
+        return Ok;
+    }
     cairo_filter_t filter = CAIRO_FILTER_GOOD;
     if (exact || state_->interpolation == InterpolationModeNearestNeighbor) {
         filter = CAIRO_FILTER_NEAREST;

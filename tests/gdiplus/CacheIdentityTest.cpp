@@ -1,10 +1,15 @@
 // The caches of shape pictures and text layouts change no pixel: slider pictures drawn with the caches off, then
 // three times with them on (shapes first seen, then put in the cache, then served by it), on new and on already painted
-// bitmaps, at several sizes, thumb places, states and scales, compare byte for byte.
+// bitmaps, at several sizes, thumb places, states and scales, compare byte for byte. Likewise images laid at whole
+// pixels, which the layer then blends by hand, against Cairo's own compositing.
 
+#include "DeviceContext.h"
 #include "DrawingTest.h"
 #include "internal/Context.h"
 
+#include <cairo.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -203,6 +208,109 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     ASSERT_EQ(gb.FillPath(&brush, &last), Ok);
     EXPECT_EQ(cache.Size(), 0u) << "disabling empties the cache";
     EXPECT_TRUE(Pixels(a) == Pixels(b));
+}
+
+// Premultiplied pixels of every alpha, with runs of transparent and of opaque ones, from a seed.
+void Noise(unsigned char* data, int stride, int width, int height, std::uint32_t seed) {
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            std::uint32_t a = seed >> 24;
+            if ((x / 9 + y) % 5 == 0) {
+                a = 0;
+            } else if ((x / 11 + y) % 7 == 0) {
+                a = 255;
+            }
+            std::uint32_t p = a << 24;
+            for (int shift = 0; shift < 24; shift += 8) {
+                p |= ((seed >> (shift / 2 + 3)) % (a + 1)) << shift;
+            }
+            row[x] = p;
+        }
+    }
+}
+
+void Noise(Bitmap& bitmap, std::uint32_t seed) {
+    BitmapData data{};
+    Rect all(0, 0, INT(bitmap.GetWidth()), INT(bitmap.GetHeight()));
+    ASSERT_EQ(bitmap.LockBits(&all, ImageLockModeWrite, PixelFormat32bppPARGB, &data), Ok);
+    Noise(static_cast<unsigned char*>(data.Scan0), data.Stride, INT(data.Width), INT(data.Height), seed);
+    bitmap.UnlockBits(&data);
+}
+
+struct Placement {
+    REAL x;
+    REAL y;
+    REAL shiftX;  // a world translation before the image is drawn
+    REAL shiftY;
+    bool clipped;  // a clip of the graphics' own on top
+};
+
+TEST_F(CacheIdentityTest, ImagesLaidAtWholePixelsAreTheSameAsCairoLaysThem) {
+    const Placement placements[] = {
+        {0, 0, 0, 0, false}, {17, 9, 0, 0, false},    {-7, -5, 0, 0, false},   {150, 60, 0, 0, false},
+        {5, 6, 3, 4, false}, {10.5f, 3, 0, 0, false}, {4, 4, 0.25f, 0, false}, {12, 8, 0, 0, true},
+    };
+    Bitmap image(90, 70, PixelFormat32bppARGB);
+    Noise(image, 7);
+    for (int target = 0; target < 3; ++target) {  // a new bitmap, a painted bitmap, a device context with a clip
+        for (const Placement& p : placements) {
+            SCOPED_TRACE(testing::Message() << "target " << target << ", at " << p.x << ", " << p.y << " shifted "
+                                            << p.shiftX << ", " << p.shiftY << (p.clipped ? ", clipped" : ""));
+            std::vector<std::uint32_t> pictures[2];
+            for (int cached = 0; cached < 2; ++cached) {
+                detail::Context::Get().SetCachesEnabled(cached == 1);
+                const auto draw = [&](Graphics& g) {
+                    g.TranslateTransform(p.shiftX, p.shiftY);
+                    if (p.clipped) {
+                        g.SetClip(RectF(20, 15, 100, 30));
+                    }
+                    ASSERT_EQ(g.DrawImage(&image, p.x, p.y, 90.0f, 70.0f), Ok);
+                };
+                if (target < 2) {
+                    Bitmap bitmap(200, 100, PixelFormat32bppARGB);
+                    if (target == 1) {
+                        Noise(bitmap, 11);
+                    }
+                    {
+                        Graphics g(&bitmap);
+                        draw(g);
+                    }
+                    pictures[cached] = Pixels(bitmap);
+                } else {
+                    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 100);
+                    cairo_surface_flush(surface);
+                    Noise(cairo_image_surface_get_data(surface), cairo_image_surface_get_stride(surface), 200, 100, 13);
+                    cairo_surface_mark_dirty(surface);
+                    HDC__ dc;
+                    dc.surface = surface;
+                    dc.originX = 13;
+                    dc.originY = 7;
+                    dc.clip = cairo_region_create();
+                    const cairo_rectangle_int_t parts[] = {{0, 0, 60, 50}, {80, 20, 100, 70}};
+                    for (const auto& r : parts) {
+                        cairo_region_union_rectangle(dc.clip, &r);
+                    }
+                    {
+                        Graphics g(&dc);
+                        draw(g);
+                    }
+                    cairo_surface_flush(surface);
+                    const unsigned char* data = cairo_image_surface_get_data(surface);
+                    for (int y = 0; y < 100; ++y) {
+                        const auto* row = reinterpret_cast<const std::uint32_t*>(
+                            data + std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface));
+                        pictures[cached].insert(pictures[cached].end(), row, row + 200);
+                    }
+                    cairo_region_destroy(dc.clip);
+                    cairo_surface_destroy(surface);
+                }
+            }
+            ASSERT_EQ(pictures[0].size(), 200u * 100u);
+            EXPECT_TRUE(SamePixels(pictures[1], pictures[0], 200));
+        }
+    }
 }
 
 }  // namespace

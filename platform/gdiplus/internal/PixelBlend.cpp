@@ -1,0 +1,183 @@
+// Premultiplied pixels laid over others: rows by hand (SSE2, AVX2 where the processor has it) and whole images.
+
+#include "PixelBlend.h"
+
+#include "Context.h"
+#include "GraphicsState.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace Gdiplus::detail {
+namespace {
+
+// Two channels (bits 0-7 and 16-23) times an 8-bit factor over 255, rounded with the given half.
+template <std::uint32_t Half>
+inline std::uint32_t Scale2(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t t = (x & 0x00FF00FFu) * a + Half * 0x00010001u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// Two channels added, each held at 255.
+inline std::uint32_t AddSaturated2(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t t = x + y;
+    t |= 0x01000100u - ((t >> 8) & 0x00FF00FFu);
+    return t & 0x00FF00FFu;
+}
+
+// Premultiplied s over d: s + d * (255 - alpha of s) / 255 per channel, the sum held at 255; one pixel at a time.
+template <std::uint32_t Half>
+void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p = s[i];
+        if (p == 0) {
+            continue;
+        }
+        const std::uint32_t ia = 255 - (p >> 24);
+        const std::uint32_t q = d[i];
+        d[i] = AddSaturated2(p & 0x00FF00FFu, Scale2<Half>(q, ia)) |
+               (AddSaturated2((p >> 8) & 0x00FF00FFu, Scale2<Half>(q >> 8, ia)) << 8);
+    }
+}
+
+#if defined(__SSE2__)
+// The same, four pixels at a time in the 16-bit lanes of SSE2 (every x86-64 has them).
+template <std::uint32_t Half>
+void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(std::int16_t(Half));
+    const __m128i ones = _mm_set1_epi32(-1);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(p, zero)) == 0xFFFF) {
+            continue;
+        }
+        // 255 - alpha in each channel's lane: the inverted pixels widened, their alpha lanes copied across.
+        const __m128i inverse = _mm_xor_si128(p, ones);
+        __m128i ia = _mm_unpacklo_epi8(inverse, zero);
+        __m128i ib = _mm_unpackhi_epi8(inverse, zero);
+        ia = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia, 0xFF), 0xFF);
+        ib = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ib, 0xFF), 0xFF);
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ib), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(p, _mm_packus_epi16(lo, hi)));
+    }
+    BlendPixels<Half>(d + i, s + i, count - i);
+}
+
+// Eight pixels at a time with AVX2, where the processor has it; each 128-bit half unpacks, shuffles and packs on
+// its own, so the pixels keep their order.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    const __m256i ones = _mm256_set1_epi32(-1);
+    // The alpha byte of pixels 0 and 1 (low lanes) or 2 and 3 (high lanes) of each half, into all four lanes of
+    // its pixel, the high bytes zero.
+    const __m256i lowAlpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                              -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                               11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(p, p)) {
+            continue;
+        }
+        const __m256i inverse = _mm256_xor_si256(p, ones);
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
+        __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
+    }
+    BlendRowNarrow<Half>(d + i, s + i, count - i);
+}
+#endif
+
+template <std::uint32_t Half>
+void BlendRowAs(std::uint32_t* d, const std::uint32_t* s, int count) {
+#if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    if (wide) {
+        BlendRowWide<Half>(d, s, count);
+    } else {
+        BlendRowNarrow<Half>(d, s, count);
+    }
+#else
+    BlendPixels<Half>(d, s, count);
+#endif
+}
+
+bool PlainImage(cairo_surface_t* surface) {
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    return ox == 0 && oy == 0 && sx == 1 && sy == 1;
+}
+
+}  // namespace
+
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding) {
+    if (rounding == BlendRounding::HalfDown) {
+        BlendRowAs<0x7F>(d, s, count);
+    } else {
+        BlendRowAs<0x80>(d, s, count);
+    }
+}
+
+bool BlendImageAt(GraphicsState& state, cairo_surface_t* source, int x, int y) {
+    cairo_surface_t* target = cairo_get_target(state.cr);
+    if (!Context::Get().CachesEnabled() || state.compositing != CompositingModeSourceOver || !state.clips.empty() ||
+        source == target || !PlainImage(target) || !PlainImage(source) ||
+        cairo_surface_status(source) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    const int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    const int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
+    cairo_rectangle_int_t area{x, y, sw, sh};
+    cairo_region_t* region = cairo_region_create_rectangle(&area);
+    const cairo_rectangle_int_t whole{0, 0, tw, th};
+    cairo_region_intersect_rectangle(region, &whole);
+    if (state.baseClip != nullptr) {
+        cairo_region_intersect(region, state.baseClip);
+    }
+    if (cairo_region_status(region) != CAIRO_STATUS_SUCCESS) {
+        cairo_region_destroy(region);
+        return false;
+    }
+    cairo_surface_flush(source);
+    cairo_surface_flush(target);
+    const int from = cairo_image_surface_get_stride(source), to = cairo_image_surface_get_stride(target);
+    const unsigned char* src = cairo_image_surface_get_data(source);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const int n = cairo_region_num_rectangles(region);
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        for (int row = r.y; row < r.y + r.height; ++row) {
+            auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(row) * to) + r.x;
+            const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(row - y) * from) + (r.x - x);
+            BlendRowAs<0x80>(d, s, r.width);
+        }
+        cairo_surface_mark_dirty_rectangle(target, r.x, r.y, r.width, r.height);
+    }
+    cairo_region_destroy(region);
+    return true;
+}
+
+}  // namespace Gdiplus::detail
