@@ -119,6 +119,69 @@ void BlendRowAs(std::uint32_t* d, const std::uint32_t* s, int count) {
 #endif
 }
 
+// One premultiplied colour p over count pixels: the same arithmetic with the colour's factors worked out once.
+template <std::uint32_t Half>
+void BlendColourPixels(std::uint32_t* d, std::uint32_t p, int count) {
+    const std::uint32_t ia = 255 - (p >> 24);
+    const std::uint32_t rb = p & 0x00FF00FFu, ag = (p >> 8) & 0x00FF00FFu;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t q = d[i];
+        d[i] = AddSaturated2(rb, Scale2<Half>(q, ia)) | (AddSaturated2(ag, Scale2<Half>(q >> 8, ia)) << 8);
+    }
+}
+
+#if defined(__SSE2__)
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
+    const __m256i ia = _mm256_set1_epi16(std::int16_t(255 - (p >> 24)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
+    }
+    BlendColourPixels<Half>(d + i, p, count - i);
+}
+
+template <std::uint32_t Half>
+void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i half = _mm_set1_epi16(std::int16_t(Half));
+    const __m128i colour = _mm_set1_epi32(std::int32_t(p));
+    const __m128i ia = _mm_set1_epi16(std::int16_t(255 - (p >> 24)));
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ia), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(colour, _mm_packus_epi16(lo, hi)));
+    }
+    BlendColourPixels<Half>(d + i, p, count - i);
+}
+#endif
+
+template <std::uint32_t Half>
+void BlendColourAs(std::uint32_t* d, std::uint32_t p, int count) {
+#if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    if (wide) {
+        BlendColourWide<Half>(d, p, count);
+    } else {
+        BlendColourNarrow<Half>(d, p, count);
+    }
+#else
+    BlendColourPixels<Half>(d, p, count);
+#endif
+}
+
 bool PlainImage(cairo_surface_t* surface) {
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -137,6 +200,14 @@ void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding
         BlendRowAs<0x7F>(d, s, count);
     } else {
         BlendRowAs<0x80>(d, s, count);
+    }
+}
+
+void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rounding) {
+    if (rounding == BlendRounding::HalfDown) {
+        BlendColourAs<0x80>(d, p, count);
+    } else {
+        BlendColourAs<0x80>(d, p, count);
     }
 }
 

@@ -16,6 +16,8 @@ enum class BlendRounding { HalfDown, HalfUp };
 
 // Lays count pixels of s over those of d.
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding);
+// Lays one premultiplied colour over count pixels of d, as BlendRow with that colour in every pixel of s does.
+void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rounding);
 
 // Lays an ARGB32 image over the target of state at whole device pixels (x, y), unscaled, within the target and
 // its clip, as Cairo's OVER does; false (nothing drawn) where these rules do not hold: another compositing mode,

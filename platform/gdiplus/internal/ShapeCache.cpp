@@ -87,6 +87,32 @@ DeviceRect OpaqueBox(cairo_surface_t* image) {
 // The runs of the picture's rows that hold its non-transparent pixels; gaps shorter than this stay in a run.
 constexpr int kRunGap = 16;
 
+// Stretches of one colour at least this long are runs of their own.
+constexpr int kColourRun = 16;
+
+// Row y's pixels x1 to x2 as runs: its long stretches of one colour, and what lies between them.
+void AddRun(ShapePicture& picture, const std::uint32_t* row, int y, int x1, int x2) {
+    int start = x1;  // where the pixels not yet in a run begin
+    int x = x1;
+    while (x < x2) {
+        int end = x + 1;
+        while (end < x2 && row[end] == row[x]) {
+            ++end;
+        }
+        if (end - x >= kColourRun && row[x] != 0) {
+            if (start < x) {
+                picture.runs.push_back(PixelRun{y, start, x});
+            }
+            picture.runs.push_back(PixelRun{y, x, end, row[x]});
+            start = end;
+        }
+        x = end;
+    }
+    if (start < x2) {
+        picture.runs.push_back(PixelRun{y, start, x2});
+    }
+}
+
 void FindRuns(ShapePicture& picture) {
     cairo_surface_t* image = picture.image.get();
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
@@ -110,7 +136,7 @@ void FindRuns(ShapePicture& picture) {
                 }
                 ++x;
             }
-            picture.runs.push_back(PixelRun{y, first, last});
+            AddRun(picture, row, y, first, last);
             x = last;
         }
     }
@@ -204,12 +230,18 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
         auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(run.y) * to) + run.x1;
         const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(run.y) * from) + run.x1;
         const int n = run.x2 - run.x1;
-        if (copy) {
+        const BlendRounding rounding =
+            picture.blend == ShapeBlend::OpaqueColour ? BlendRounding::HalfDown : BlendRounding::HalfUp;
+        if (run.colour != 0) {
+            if (copy) {
+                std::fill_n(d, n, run.colour);
+            } else {
+                BlendColour(d, run.colour, n, rounding);
+            }
+        } else if (copy) {
             std::memcpy(d, s, std::size_t(n) * 4);
-        } else if (picture.blend == ShapeBlend::OpaqueColour) {
-            BlendRow(d, s, n, BlendRounding::HalfDown);
         } else {
-            BlendRow(d, s, n, BlendRounding::HalfUp);
+            BlendRow(d, s, n, rounding);
         }
     }
     cairo_surface_mark_dirty_rectangle(target, area.x1, area.y1, w, h);

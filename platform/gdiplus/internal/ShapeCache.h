@@ -9,6 +9,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,11 +30,14 @@ using SurfaceRef = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 // through the coverage as Pixman's OVER does, halves rounded up.
 enum class ShapeBlend { OpaqueColour, Composite };
 
-// Pixels x1 to x2 (exclusive) of row y of a picture: where it is not transparent, short gaps included.
+// Pixels x1 to x2 (exclusive) of row y of a picture: where it is not transparent, short gaps included. A long
+// stretch of one colour (inside a translucent box) is a run of its own that names the colour, laid without reading
+// the picture.
 struct PixelRun {
     int y;
     int x1;
     int x2;
+    std::uint32_t colour = 0;  // the premultiplied colour of every pixel of the run, or 0 where they differ
 };
 
 // A shape's picture: its non-transparent pixels (null when there are none), where they go in device pixels, and
