@@ -132,24 +132,6 @@ void BlendColourPixels(std::uint32_t* d, std::uint32_t p, int count) {
 
 #if defined(__SSE2__)
 template <std::uint32_t Half>
-__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
-    const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
-    const __m256i ia = _mm256_set1_epi16(std::int16_t(255 - (p >> 24)));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
-    }
-    BlendColourPixels<Half>(d + i, p, count - i);
-}
-
-template <std::uint32_t Half>
 void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(std::int16_t(Half));
@@ -166,6 +148,25 @@ void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
     }
     BlendColourPixels<Half>(d + i, p, count - i);
 }
+
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
+    const __m256i ia = _mm256_set1_epi16(std::int16_t(255 - (p >> 24)));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
+    }
+    BlendColourNarrow<Half>(d + i, p, count - i);
+}
+
 #endif
 
 template <std::uint32_t Half>

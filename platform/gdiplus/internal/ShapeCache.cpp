@@ -43,8 +43,7 @@ bool DescribePath(const cairo_path_t* path, const cairo_matrix_t& ctm, std::stri
             const double ux = path->data[i + k].point.x, uy = path->data[i + k].point.y;
             AppendKey(key, ux);
             AppendKey(key, uy);
-            double dx = ux, dy = uy;
-            cairo_matrix_transform_point(&ctm, &dx, &dy);
+            const double dx = ctm.xx * ux + ctm.xy * uy + ctm.x0, dy = ctm.yx * ux + ctm.yy * uy + ctm.y0;
             if (!std::isfinite(dx) || !std::isfinite(dy)) {
                 return false;
             }
