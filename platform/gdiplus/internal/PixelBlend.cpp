@@ -108,6 +108,10 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
 template <std::uint32_t Half>
 void BlendRowAs(std::uint32_t* d, const std::uint32_t* s, int count) {
 #if defined(__SSE2__)
+    if (count < 4) {  // the edge of a stroke
+        BlendPixels<Half>(d, s, count);
+        return;
+    }
     static const bool wide = __builtin_cpu_supports("avx2") != 0;
     if (wide) {
         BlendRowWide<Half>(d, s, count);
