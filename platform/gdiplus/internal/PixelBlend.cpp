@@ -216,6 +216,23 @@ void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rou
     }
 }
 
+void BlendFew(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding) {
+#if defined(__SSE2__)
+    // The pixels past count are taken as transparent, which leaves them as they are.
+    const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+    alignas(16) std::uint32_t from[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(from),
+                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), lanes));
+    if (rounding == BlendRounding::HalfDown) {
+        BlendRowNarrow<0x7F>(d, from, 4);
+    } else {
+        BlendRowNarrow<0x80>(d, from, 4);
+    }
+#else
+    BlendRow(d, s, count, rounding);
+#endif
+}
+
 bool BlendImageAt(GraphicsState& state, cairo_surface_t* source, int x, int y) {
     cairo_surface_t* target = cairo_get_target(state.cr);
     if (!Context::Get().CachesEnabled() || state.compositing != CompositingModeSourceOver || !state.clips.empty() ||

@@ -16,6 +16,9 @@ enum class BlendRounding { HalfDown, HalfUp };
 
 // Lays count pixels of s over those of d.
 void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding);
+// BlendRow for fewer than four pixels where four can be read at s and read and written at d (the edge of a
+// stroke, inside the rows of picture and target).
+void BlendFew(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding);
 // Lays one premultiplied colour over count pixels of d, as BlendRow with that colour in every pixel of s does.
 void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rounding);
 

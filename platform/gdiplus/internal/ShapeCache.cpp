@@ -221,6 +221,7 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
     const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
     const DeviceRect area{picture.x, picture.y, picture.x + w, picture.y + h};
     const bool copy = IsUntouched(target, area);
+    const int targetWidth = cairo_image_surface_get_width(target);
     cairo_surface_flush(target);
     const int from = cairo_image_surface_get_stride(image), to = cairo_image_surface_get_stride(target);
     const unsigned char* src = cairo_image_surface_get_data(image);
@@ -239,6 +240,8 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
             }
         } else if (copy) {
             std::memcpy(d, s, std::size_t(n) * 4);
+        } else if (n < 4 && run.x1 + 4 <= w && area.x1 + run.x1 + 4 <= targetWidth) {
+            BlendFew(d, s, n, rounding);
         } else {
             BlendRow(d, s, n, rounding);
         }
