@@ -222,7 +222,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
     state_->UseMatrix(Grid::Shapes);
     cairo_new_path(state_->cr);
     detail::AppendPath(state_->cr, *path);
-    return setStatus(detail::StrokeCurrentPath(*state_, *pen, true, RuleOf(path->GetFillMode())));
+    return setStatus(detail::StrokeCurrentPath(*state_, *pen, true, RuleOf(path->GetFillMode()), path));
 }
 
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
@@ -238,7 +238,7 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     state_->UseMatrix(Grid::Shapes);
     cairo_new_path(state_->cr);
     detail::AppendPath(state_->cr, *path);
-    return setStatus(detail::FillCurrentPath(*state_, *brush, RuleOf(path->GetFillMode())));
+    return setStatus(detail::FillCurrentPath(*state_, *brush, RuleOf(path->GetFillMode()), path));
 }
 
 // --- Images -----------------------------------------------------------------------------------------------------

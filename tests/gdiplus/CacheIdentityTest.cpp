@@ -180,6 +180,28 @@ TEST_F(CacheIdentityTest, SliderPicturesAreTheSameWithAndWithoutTheCaches) {
     }
 }
 
+TEST_F(CacheIdentityTest, EllipsesAreTheSameWithAndWithoutTheCaches) {
+    // Shapes that the layer builds itself, not from a path of the caller's, on a painted ground.
+    const auto render = [] {
+        Bitmap bitmap(120, 80, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.Clear(Color(0x40806040));
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        SolidBrush fill(Color(0xB4FFFFFF));
+        Pen pen(Color(0xFF000000), 1.5f);
+        g.FillEllipse(&fill, 10.3f, 7.6f, 90.0f, 60.0f);
+        g.DrawEllipse(&pen, 10.3f, 7.6f, 90.0f, 60.0f);
+        return Pixels(bitmap);
+    };
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = render();
+    detail::Context::Get().SetCachesEnabled(true);
+    for (int pass = 0; pass < 3; ++pass) {  // first seen, filling the cache, served by it
+        EXPECT_TRUE(SamePixels(render(), direct, 120)) << "pass " << pass;
+    }
+    EXPECT_GT(detail::Context::Get().Shapes().Size(), 0u) << "the ellipses were served by the cache";
+}
+
 TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     // Ever new places of a large shape: the least recently used pictures leave.
     detail::ShapeCache& cache = detail::Context::Get().Shapes();

@@ -67,7 +67,7 @@ void AppendPointKey(std::string& key, const PointF& p) {
 // Fills with a path gradient: the fan is rasterised in device pixels over the part of the brush that the clip
 // lets through (nothing outside the brush's path is painted), and the result is composited through the fill's own
 // anti-aliased coverage.
-Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush) {
+Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush, const GraphicsPath* source) {
     cairo_t* cr = state.cr;
     const cairo_matrix_t toDevice = state.WorldToDevice(GraphicsState::Grid::Shapes);
     cairo_matrix_t current;
@@ -94,7 +94,7 @@ Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush
         AppendPointKey(key, boundary[i]);
         AppendKey(key, brush.ColorOfPoint(i));
     }
-    DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, [&](cairo_t* c) {
+    DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, [&](cairo_t* c) {
         int originX = 0, originY = 0;
         cairo_surface_t* fan = RasterizePathGradient(brush, toDevice, limit, &originX, &originY);
         if (fan == nullptr) {
@@ -142,7 +142,7 @@ void AppendPath(cairo_t* cr, const GraphicsPath& path) {
     AppendPathPoints(cr, path.Points().data(), path.Types().data(), path.Points().size());
 }
 
-Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule) {
+Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule, const GraphicsPath* source) {
     cairo_t* cr = state.cr;
     if (!brush.IsValid()) {
         cairo_new_path(cr);
@@ -159,7 +159,7 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
             std::string key = "S";
             AppendKey(key, argb);
             const ShapeBlend blend = c.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
-            DrawShape(state, std::move(key), 1.0, blend, [argb](cairo_t* target) {
+            DrawShape(state, std::move(key), 1.0, blend, source, [argb](cairo_t* target) {
                 SetSourceArgb(target, argb);
                 cairo_fill(target);
             });
@@ -175,7 +175,7 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
                 AppendKey(key, stop.offset);
                 AppendKey(key, stop.color);
             }
-            DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, [&linear](cairo_t* target) {
+            DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, [&linear](cairo_t* target) {
                 cairo_pattern_t* pattern = CreateLinearPattern(linear);
                 cairo_set_source(target, pattern);
                 cairo_fill(target);
@@ -184,14 +184,15 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
             return Ok;
         }
         case BrushTypePathGradient:
-            return FillWithPathGradient(state, static_cast<const PathGradientBrush&>(brush));
+            return FillWithPathGradient(state, static_cast<const PathGradientBrush&>(brush), source);
         default:
             cairo_new_path(cr);
             return NotImplemented;
     }
 }
 
-Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, cairo_fill_rule_t rule) {
+Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, cairo_fill_rule_t rule,
+                         const GraphicsPath* source) {
     cairo_t* cr = state.cr;
     if (!pen.IsValid()) {
         cairo_new_path(cr);
@@ -270,7 +271,7 @@ Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, c
     }
     const ARGB argb = color.GetValue();
     const ShapeBlend blend = color.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
-    DrawShape(state, std::move(key), reach, blend, [&](cairo_t* target) {
+    DrawShape(state, std::move(key), reach, blend, source, [&](cairo_t* target) {
         SetSourceArgb(target, argb);
         cairo_set_line_width(target, width);
         cairo_set_dash(target, dashes.data(), int(dashes.size()), pen.GetDashOffset() * width);

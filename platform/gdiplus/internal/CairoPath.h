@@ -19,10 +19,14 @@ void AppendPathPoints(cairo_t* cr, const PointF* points, const BYTE* types, size
 cairo_pattern_t* CreateLinearPattern(const LinearGradientBrush& brush);
 
 // Fills the context's current path (built with the Shapes matrix) with the brush and clears it.
-Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule);
+// source, where given, is the path the current path was built from (it then names the shape in the shape cache
+// without reading the current path back).
+Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule,
+                       const GraphicsPath* source = nullptr);
 
 // Strokes the context's current path (built with the Shapes matrix) with the pen and clears it. With an inset pen
 // and an outline (closed shapes and paths), the stroke is kept inside the outline's filled area.
-Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, cairo_fill_rule_t rule);
+Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, cairo_fill_rule_t rule,
+                         const GraphicsPath* source = nullptr);
 
 }  // namespace Gdiplus::detail

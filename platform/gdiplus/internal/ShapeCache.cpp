@@ -4,6 +4,7 @@
 
 #include "Context.h"
 #include "DrawnArea.h"
+#include "GraphicsPath.h"
 #include "GraphicsState.h"
 #include "PixelBlend.h"
 
@@ -32,6 +33,7 @@ bool CacheServes(const GraphicsState& state, cairo_surface_t* target) {
 // blending below repeats.
 bool DescribePath(const cairo_path_t* path, const cairo_matrix_t& ctm, std::string& key, double* x1, double* y1,
                   double* x2, double* y2) {
+    key += 'C';
     *x1 = *y1 = HUGE_VAL;
     *x2 = *y2 = -HUGE_VAL;
     bool curved = false;
@@ -52,6 +54,39 @@ bool DescribePath(const cairo_path_t* path, const cairo_matrix_t& ctm, std::stri
             *x2 = std::max(*x2, dx);
             *y2 = std::max(*y2, dy);
         }
+    }
+    return curved && *x1 <= *x2;
+}
+
+// The same from the layer's path that the context's path was built from with ctm: its point types and points.
+bool DescribeSource(const GraphicsPath& source, const cairo_matrix_t& ctm, std::string& key, double* x1, double* y1,
+                    double* x2, double* y2) {
+    *x1 = *y1 = HUGE_VAL;
+    *x2 = *y2 = -HUGE_VAL;
+    bool curved = false;
+    const std::vector<PointF>& points = source.Points();
+    const std::vector<BYTE>& types = source.Types();
+    if (points.size() != types.size()) {
+        return false;
+    }
+    key += 'G';
+    key.append(reinterpret_cast<const char*>(types.data()), types.size());
+    key.append(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(PointF));
+    bool figureStarted = false;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // A curve where the path is laid as one: a Bézier point that does not start a figure, with two more.
+        const BYTE kind = types[i] & PathPointTypePathTypeMask;
+        curved = curved || (figureStarted && kind == PathPointTypeBezier && i + 2 < points.size());
+        figureStarted = (types[i] & PathPointTypeCloseSubpath) == 0;
+        const double ux = points[i].X, uy = points[i].Y;
+        const double dx = ctm.xx * ux + ctm.xy * uy + ctm.x0, dy = ctm.yx * ux + ctm.yy * uy + ctm.y0;
+        if (!std::isfinite(dx) || !std::isfinite(dy)) {
+            return false;
+        }
+        *x1 = std::min(*x1, dx);
+        *y1 = std::min(*y1, dy);
+        *x2 = std::max(*x2, dx);
+        *y2 = std::max(*y2, dy);
     }
     return curved && *x1 <= *x2;
 }
@@ -263,7 +298,7 @@ bool SeenShapes::SeenBefore(std::string_view key) {
     return false;
 }
 
-void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend,
+void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
@@ -271,7 +306,6 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
     DeviceRect area;
     bool cached = CacheServes(state, target);
     if (cached) {
-        path = cairo_copy_path(cr);
         cairo_matrix_t ctm;
         cairo_get_matrix(cr, &ctm);
         AppendKey(key, blend);
@@ -281,7 +315,12 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         AppendKey(key, cairo_get_tolerance(cr));
         AppendKey(key, ctm);
         double x1, y1, x2, y2;
-        cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path, ctm, key, &x1, &y1, &x2, &y2);
+        if (source != nullptr) {
+            cached = DescribeSource(*source, ctm, key, &x1, &y1, &x2, &y2);
+        } else {
+            path = cairo_copy_path(cr);
+            cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path, ctm, key, &x1, &y1, &x2, &y2);
+        }
         if (cached) {
             // Held to the image: where a shape passes its edge, the picture's edge lies there too, so that the
             // shape is cut at the same place both ways. The image's size is in the key for that reason.
@@ -310,19 +349,26 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
     const ShapePicture* picture = cache.Find(key);
     if (picture == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
         // A shape seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
-        cairo_path_destroy(path);
+        if (path != nullptr) {
+            cairo_path_destroy(path);
+        }
         paint(cr);
         MarkTouched(target, area);
         return;
     }
+    if (picture == nullptr && path == nullptr) {
+        path = cairo_copy_path(cr);
+    }
     ShapePicture made;
-    if (picture == nullptr && !Rasterise(cr, path, area, paint, made)) {
+    if (picture == nullptr && (path->status != CAIRO_STATUS_SUCCESS || !Rasterise(cr, path, area, paint, made))) {
         cairo_path_destroy(path);
         paint(cr);
         MarkAllTouched(target);
         return;
     }
-    cairo_path_destroy(path);
+    if (path != nullptr) {
+        cairo_path_destroy(path);
+    }
     cairo_new_path(cr);
     if (picture == nullptr) {
         made.blend = blend;

@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace Gdiplus {
+class GraphicsPath;
+}
+
 namespace Gdiplus::detail {
 
 struct GraphicsState;
@@ -71,7 +75,9 @@ private:
 // source and fills or strokes the current path of the Cairo context it is given. Where the cache cannot serve (a
 // clip, another compositing mode, a target that is not an image, a path of straight lines only, which Cairo
 // composites by other rules) the shape is drawn directly.
-void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend,
+// source, where given, is the layer's path that the current path was built from with the context's matrix: it
+// names the shape without the current path being read back from Cairo.
+void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                const std::function<void(cairo_t*)>& paint);
 
 // Appends the bytes of a value to a key.
