@@ -221,7 +221,6 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
     }
     state_->UseMatrix(Grid::Shapes);
     cairo_new_path(state_->cr);
-    detail::AppendPath(state_->cr, *path);
     return setStatus(detail::StrokeCurrentPath(*state_, *pen, true, RuleOf(path->GetFillMode()), path));
 }
 
@@ -237,7 +236,6 @@ Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
     }
     state_->UseMatrix(Grid::Shapes);
     cairo_new_path(state_->cr);
-    detail::AppendPath(state_->cr, *path);
     return setStatus(detail::FillCurrentPath(*state_, *brush, RuleOf(path->GetFillMode()), path));
 }
 

@@ -240,6 +240,9 @@ Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, c
     }
     if (isOutline && pen.GetAlignment() == PenAlignmentInset) {
         // Keep the inner half of a stroke twice as wide: exactly the pen's width inside the outline.
+        if (source != nullptr) {
+            AppendPath(cr, *source);
+        }
         cairo_path_t* outline = cairo_copy_path(cr);
         cairo_save(cr);
         cairo_set_fill_rule(cr, rule);

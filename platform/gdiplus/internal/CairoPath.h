@@ -19,8 +19,8 @@ void AppendPathPoints(cairo_t* cr, const PointF* points, const BYTE* types, size
 cairo_pattern_t* CreateLinearPattern(const LinearGradientBrush& brush);
 
 // Fills the context's current path (built with the Shapes matrix) with the brush and clears it.
-// source, where given, is the path the current path was built from (it then names the shape in the shape cache
-// without reading the current path back).
+// Where source is given, the current path is empty and source is filled or stroked instead: it is laid on the
+// context only where its picture is not served by the shape cache.
 Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule_t rule,
                        const GraphicsPath* source = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "ShapeCache.h"
 
+#include "CairoPath.h"
 #include "Context.h"
 #include "DrawnArea.h"
 #include "GraphicsPath.h"
@@ -305,6 +306,12 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
     cairo_path_t* path = nullptr;
     DeviceRect area;
     bool cached = CacheServes(state, target);
+    const auto layPath = [&] {
+        if (source != nullptr) {
+            AppendPath(cr, *source);
+            source = nullptr;
+        }
+    };
     if (cached) {
         cairo_matrix_t ctm;
         cairo_get_matrix(cr, &ctm);
@@ -341,6 +348,7 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         if (path != nullptr) {
             cairo_path_destroy(path);
         }
+        layPath();
         paint(cr);
         MarkAllTouched(target);
         return;
@@ -352,11 +360,13 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         if (path != nullptr) {
             cairo_path_destroy(path);
         }
+        layPath();
         paint(cr);
         MarkTouched(target, area);
         return;
     }
     if (picture == nullptr && path == nullptr) {
+        layPath();
         path = cairo_copy_path(cr);
     }
     ShapePicture made;

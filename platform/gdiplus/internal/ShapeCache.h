@@ -75,8 +75,8 @@ private:
 // source and fills or strokes the current path of the Cairo context it is given. Where the cache cannot serve (a
 // clip, another compositing mode, a target that is not an image, a path of straight lines only, which Cairo
 // composites by other rules) the shape is drawn directly.
-// source, where given, is the layer's path that the current path was built from with the context's matrix: it
-// names the shape without the current path being read back from Cairo.
+// source, where given, is the layer's path to draw in place of the current path (which is then empty): it names
+// the shape, and is laid on the context only where the picture is not served.
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                const std::function<void(cairo_t*)>& paint);
 
