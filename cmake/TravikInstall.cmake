@@ -17,17 +17,23 @@ set(TRAVIK_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 file(RELATIVE_PATH TRAVIK_PC_TO_PREFIX /${TRAVIK_PC_DIR} /)
 string(REGEX REPLACE "/$" "" TRAVIK_PC_TO_PREFIX "${TRAVIK_PC_TO_PREFIX}")
 set(TRAVIK_PC_CFLAGS "")
-foreach(folder control platform/base platform/gdiplus platform/backend platform/win32 platform/controls
-               platform/mfc)
+foreach(folder control platform/base platform/gdiplus platform/backend platform/win32 platform/a11y
+               platform/controls platform/mfc)
     string(APPEND TRAVIK_PC_CFLAGS " -I\${includedir}/travik/${folder}")
 endforeach()
 string(STRIP "${TRAVIK_PC_CFLAGS}" TRAVIK_PC_CFLAGS)
 # The static archives need `pkg-config --static` for the libraries below them.
+# atk-bridge by its library alone: its pkg-config file's static closure asks for libdbus' own static
+# dependencies (libsystemd), which a program linking the shared libatk-bridge does not need.
+set(TRAVIK_PC_LIBS_PRIVATE "")
+set(TRAVIK_PC_REQUIRES_PRIVATE "")
 if(BUILD_SHARED_LIBS)
     set(TRAVIK_PC_LIBS "-ltravik")
 else()
-    set(TRAVIK_PC_LIBS "-ltravik_control -ltravik_mfc -ltravik_controls -ltravik_win32 -ltravik_backend")
+    set(TRAVIK_PC_LIBS "-ltravik_control -ltravik_mfc -ltravik_controls -ltravik_a11y -ltravik_win32 -ltravik_backend")
     string(APPEND TRAVIK_PC_LIBS " -ltravik_gdiplus")
+    set(TRAVIK_PC_LIBS_PRIVATE "Libs.private: -latk-bridge-2.0")
+    set(TRAVIK_PC_REQUIRES_PRIVATE " atk gio-2.0")
 endif()
 configure_file(cmake/travik.pc.in ${CMAKE_CURRENT_BINARY_DIR}/travik.pc @ONLY)
 configure_file(cmake/travik-testing.pc.in ${CMAKE_CURRENT_BINARY_DIR}/travik-testing.pc @ONLY)

@@ -19,4 +19,13 @@ function(travik_add_test)
         PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60)
+    # The discovery script flattens list-valued properties, so a test with several labels gets them from a script
+    # of its own, which CTest reads after the discovered tests.
+    list(LENGTH T_LABELS label_count)
+    if(label_count GREATER 1)
+        set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_labels.cmake")
+        file(WRITE "${label_script}"
+            "if(${T_NAME}_TESTS)\n  set_tests_properties(\${${T_NAME}_TESTS} PROPERTIES LABELS \"${T_LABELS}\")\nendif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+    endif()
 endfunction()

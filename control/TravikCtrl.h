@@ -257,10 +257,13 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     /// Places an open tip again.
     afx_msg void OnMove(int x, int y);
-    /// What assistive technologies read and set (TravikAccess.cpp): the role and caption, the value with its
-    /// range, step and text, and a value set from outside, which is a change by the user.
+    /// What assistive technologies read: the role and the caption (WM_GETACCESSIBLEINFO).
     afx_msg LRESULT OnGetAccessibleInfo(WPARAM wParam, LPARAM lParam);
+    /// What assistive technologies read: the value as GetPos gives it, with its range, step and text
+    /// (WM_GETACCESSIBLEVALUE).
     afx_msg LRESULT OnGetAccessibleValue(WPARAM wParam, LPARAM lParam);
+    /// A value set by an assistive technology, which is a change by the user: rounded and held in the range, then
+    /// #TKN_THUMBTRACK and #TKN_THUMBPOSITION (WM_SETACCESSIBLEVALUE). Refused (FALSE) for NaN or a disabled slider.
     afx_msg LRESULT OnSetAccessibleValue(WPARAM wParam, LPARAM lParam);
     /// @}
     DECLARE_MESSAGE_MAP()

@@ -29,6 +29,7 @@ def setUpModule():
     warnings.simplefilter("ignore", DeprecationWarning)  # pyatspi's own use of older libatspi calls
     session = Session(PROGRAM).start()
     pyatspi = session.atspi()
+    # Listening before the program starts: it reads the listeners from the registry when it joins the bus.
     for kind in ("object:state-changed", "object:property-change:accessible-value",
                  "object:property-change:accessible-name", "focus:", "window:activate"):
         pyatspi.Registry.registerEventListener(events.append, kind)
@@ -154,6 +155,12 @@ class DemoAccessibilityTest(unittest.TestCase):
         self.assertEqual(control("Move Left").description, "Moves the Test slider to the left")
 
     def test_3_tab_moves_the_focus_and_tells_it(self):
+        # Without a window manager the X server sends keys to the window under the pointer until the program
+        # takes the focus: a click on the dialog's empty corner makes sure the keys reach it.
+        e = dialog().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.x.move(e.x + 3, e.y + 3)
+        self.x.button(1, True)
+        self.x.button(1, False)
         control("OK").queryComponent().grabFocus()
         until(lambda: "focused" in states(control("OK")), what="OK focused")
         del events[:]

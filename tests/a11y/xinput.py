@@ -3,6 +3,7 @@ reaches the program as a user's would, and the pixels are the X server's."""
 
 import ctypes
 import ctypes.util
+import time
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 _xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
@@ -51,19 +52,25 @@ class Display:
     def close(self):
         _x11.XCloseDisplay(self.dpy)
 
+    # Each fake event ends with a round trip: the server handles queued input when a request makes it look, so
+    # an event that is only flushed may wait for the next request of any client.
     def move(self, x, y):
         _xtst.XTestFakeMotionEvent(self.dpy, -1, int(x), int(y), 0)
-        _x11.XFlush(self.dpy)
+        _x11.XSync(self.dpy, 0)
 
     def button(self, number, down):
         _xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
-        _x11.XFlush(self.dpy)
+        _x11.XSync(self.dpy, 0)
 
     def key(self, name):
         code = _x11.XKeysymToKeycode(self.dpy, _x11.XStringToKeysym(name.encode()))
+        # Down and up each reach the server and have a moment of their own, as a typist's would.
         _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
+        _x11.XSync(self.dpy, 0)
+        time.sleep(0.05)
         _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
-        _x11.XFlush(self.dpy)
+        _x11.XSync(self.dpy, 0)
+        time.sleep(0.05)
 
     def pixels(self, x, y, width, height):
         """The screen's pixels in the rectangle as rows of 0xRRGGBB values."""

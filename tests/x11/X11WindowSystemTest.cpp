@@ -444,6 +444,16 @@ TEST_F(X11WindowSystemTest, AsyncKeyStateSeesKeysPressedWhileAnotherWindowHasThe
     WindowScript script;
     const HWND hwnd = Create(script, {100, 100, 300, 200});
     ASSERT_TRUE(Shows(ToScreen(hwnd, {1, 1}), script.fill));
+    // The driver gives the window the focus once the server has mapped it, which may come after its picture
+    // shows: the focus goes elsewhere only after that.
+    ASSERT_TRUE(Eventually(
+        [&] {
+            Window focus = None;
+            int revert = 0;
+            XGetInputFocus(Probe().display(), &focus, &revert);
+            return focus != None && focus != PointerRoot && focus != Probe().root();
+        },
+        [&] { Pump(); }));
     const Window other = Probe().CreateForeignWindow(500, 100, 100, 100, 0x202020);
     XSetInputFocus(Probe().display(), other, RevertToParent, CurrentTime);
     XSync(Probe().display(), False);

@@ -80,7 +80,15 @@ bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs, std::span
         if (deadlineMs) {
             const std::uint64_t now = NowMs();
             if (now >= *deadlineMs) {
-                return false;
+                // The other descriptors are still looked at once, so that what is ready on them is not missed
+                // by a wait that had no time left.
+                if (others.empty() || ppoll(fds.data() + 1, others.size(), &timeout, nullptr) <= 0) {
+                    return false;
+                }
+                for (std::size_t i = 0; i < others.size(); ++i) {
+                    others[i].revents = fds[i + 1].revents;
+                }
+                return true;
             }
             // Whole milliseconds as the clock counts them: waking up to 1 ms late is harmless, waking early
             // would make the caller ask again and again within the same millisecond.

@@ -145,8 +145,8 @@ bool Presenter::PutShared(Drawable target, const unsigned char* data, int stride
                           int height) {
     const std::size_t rowBytes = std::size_t(width) * 4;
     const std::size_t size = rowBytes * std::size_t(height);
-    // Whatever the server has sent so far is read, without waiting, so that finished segments count as free.
-    XEventsQueued(display_, QueuedAfterReading);
+    // Nothing is read from the connection here: that is the driver's wait, which must see every event it sleeps
+    // for. A segment whose completion it has not read yet counts as busy.
     Segment* segment = nullptr;
     for (Segment& candidate : segments_) {
         if (Free(candidate) && (segment == nullptr || candidate.size > segment->size)) {

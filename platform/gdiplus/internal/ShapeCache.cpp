@@ -12,7 +12,7 @@
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Gdiplus::detail {
@@ -232,25 +232,65 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(p, zero)) == 0xFFFF) {
             continue;
         }
-        __m128i ia = _mm_srli_epi32(_mm_xor_si128(p, ones), 24);
-        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 8));
-        ia = _mm_or_si128(ia, _mm_slli_epi32(ia, 16));
+        // 255 - alpha in each channel's lane: the inverted pixels widened, their alpha lanes copied across.
+        const __m128i inverse = _mm_xor_si128(p, ones);
+        __m128i ia = _mm_unpacklo_epi8(inverse, zero);
+        __m128i ib = _mm_unpackhi_epi8(inverse, zero);
+        ia = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia, 0xFF), 0xFF);
+        ib = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ib, 0xFF), 0xFF);
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), _mm_unpacklo_epi8(ia, zero)), half);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), _mm_unpackhi_epi8(ia, zero)), half);
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ib), half);
         lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
         hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(p, _mm_packus_epi16(lo, hi)));
     }
     BlendPixels<Half>(d + i, s + i, count - i);
 }
+
+// Eight pixels at a time with AVX2, where the processor has it; each 128-bit half unpacks, shuffles and packs on
+// its own, so the pixels keep their order.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    const __m256i ones = _mm256_set1_epi32(-1);
+    // The alpha byte of pixels 0 and 1 (low lanes) or 2 and 3 (high lanes) of each half, into all four lanes of
+    // its pixel, the high bytes zero.
+    const __m256i lowAlpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
+                                              -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+    const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
+                                               11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_testz_si256(p, p)) {
+            continue;
+        }
+        const __m256i inverse = _mm256_xor_si256(p, ones);
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        __m256i lo = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
+        __m256i hi = _mm256_add_epi16(
+            _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
+    }
+    BlendRowNarrow<Half>(d + i, s + i, count - i);
+}
 #endif
 
 template <std::uint32_t Half>
-void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count) {
+void BlendRow(std::uint32_t* d, const std::uint32_t* s, int count, bool wide) {
 #if defined(__SSE2__)
-    BlendRowNarrow<Half>(d, s, count);
+    if (wide) {
+        BlendRowWide<Half>(d, s, count);
+    } else {
+        BlendRowNarrow<Half>(d, s, count);
+    }
 #else
+    (void)wide;
     BlendPixels<Half>(d, s, count);
 #endif
 }
@@ -268,6 +308,11 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
     const int from = cairo_image_surface_get_stride(image), to = cairo_image_surface_get_stride(target);
     const unsigned char* src = cairo_image_surface_get_data(image);
     unsigned char* dst = cairo_image_surface_get_data(target) + std::ptrdiff_t(area.y1) * to + area.x1 * 4;
+#if defined(__SSE2__)
+    const bool wide = __builtin_cpu_supports("avx2") != 0;
+#else
+    const bool wide = false;
+#endif
     for (const PixelRun& run : picture.runs) {
         auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(run.y) * to) + run.x1;
         const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(run.y) * from) + run.x1;
@@ -275,9 +320,9 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
         if (copy) {
             std::memcpy(d, s, std::size_t(n) * 4);
         } else if (picture.blend == ShapeBlend::OpaqueColour) {
-            BlendRow<0x7F>(d, s, n);
+            BlendRow<0x7F>(d, s, n, wide);
         } else {
-            BlendRow<0x80>(d, s, n);
+            BlendRow<0x80>(d, s, n, wide);
         }
     }
     cairo_surface_mark_dirty_rectangle(target, area.x1, area.y1, w, h);
