@@ -149,6 +149,10 @@ double CTravikCtrl::HoldInRange(double dValue) const {
         held = RoundToPrecision(m_nPrecision, r - q);
     } else if (BeyondByMoreThanError(m_dMin, r, q)) {
         held = RoundToPrecision(m_nPrecision, r + q);
+    } else if (v != dValue) {
+        // A value clamped to an end takes the multiple the end rounds to: after a coarser SetPrecision the end
+        // itself need not be one (2^63 at precision -7), and its text would not be the text of a multiple.
+        held = r;
     }
     // The multiple may lie a binary hair outside the range; it rounds the same from inside. A range that holds
     // no multiple at all keeps the plain clamp.

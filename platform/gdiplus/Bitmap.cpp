@@ -17,13 +17,6 @@
 namespace Gdiplus {
 namespace {
 
-detail::ScreenDpiSource screenDpiSource = nullptr;
-
-float ScreenDpi() {
-    float dpi = screenDpiSource != nullptr ? screenDpiSource() : 96.0f;
-    return dpi > 0.0f && dpi < 10000.0f ? dpi : 96.0f;
-}
-
 // Bitmaps larger than this many pixels (512 MiB of memory) are refused rather than risked.
 constexpr long long kMaxPixels = 1LL << 27;
 
@@ -81,7 +74,7 @@ cairo_status_t ReadPng(void* closure, unsigned char* out, unsigned int length) {
 }  // namespace
 
 void detail::SetScreenDpiSource(ScreenDpiSource source) {
-    screenDpiSource = source;
+    Context::Get().SetScreenDpiSource(source);
 }
 
 // --- Image ------------------------------------------------------------------------------------------------------
@@ -139,7 +132,7 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
         return;
     }
-    store_->dpiX = store_->dpiY = ScreenDpi();
+    store_->dpiX = store_->dpiY = detail::Context::Get().ScreenDpi();
     // A new image is transparent: the first shapes drawn on it are copied rather than blended.
     detail::MarkUntouched(store_->surface, true);
 }

@@ -23,13 +23,18 @@ void ForgetInputOf(HWND hwnd) {
     WindowSystem& ws = System();
     ws.leaveTracked.erase(std::remove(ws.leaveTracked.begin(), ws.leaveTracked.end(), hwnd), ws.leaveTracked.end());
     // A confinement made during a press ends with the window of the press: nobody is left to lift it.
-    if (ws.clip && ws.clipOwner == hwnd)
+    bool released = false;
+    if (ws.clipOwner == hwnd) {
+        released = ws.clip.has_value();
         ws.clip.reset();
-    if (ws.clipOwner == hwnd)
         ws.clipOwner = nullptr;
-    if (ws.capture == hwnd)
+    }
+    if (ws.capture == hwnd) {
         ws.capture = nullptr;
-    UpdatePointerGrab();
+        released = true;
+    }
+    if (released)
+        UpdatePointerGrab();
     if (ws.focus == hwnd)
         ws.focus = nullptr;
     if (ws.active == hwnd)

@@ -57,7 +57,7 @@ WindowSystem::WindowSystem(std::unique_ptr<Backend::Driver> driver, std::uint64_
     driver_->setSink(this);
     Gdiplus::detail::SetScreenDpiSource([] {
         WindowSystem* ws = SystemIfRunning();
-        return ws != nullptr ? static_cast<float>(ws->driver().dpi()) : 96.0f;
+        return ws != nullptr ? static_cast<float>(ws->driver().dpi()) : USER_DEFAULT_SCREEN_DPI;
     });
     Backend::Point p = driver_->pointerPosition();
     cursor = {p.x, p.y};

@@ -248,6 +248,15 @@ TEST(HostileValueTest, ACoarsePrecisionClampsToAMultipleInsideTheRange) {
     EXPECT_LE(s.m_dValue, s.m_dMax);
     EXPECT_EQ(s.m_strValue, s.FormatValue(Rounding::ToPrecision, s.m_dValue));
     EXPECT_DOUBLE_EQ(s.m_dValue, 1e41);
+
+    // At the other end: a maximum of 2^63, kept at precision -7 where it is no multiple, takes the multiple it
+    // rounds to, inside the range (its own text showed before).
+    CTravikCtrlT<long> l;
+    ASSERT_TRUE(l.CTravikCtrl::SetInitVals(0, 9223372036854775808.0, 0, 0));
+    ASSERT_TRUE(l.SetPrecision(-7));
+    EXPECT_FALSE(l.SetPos(1e30));
+    EXPECT_LE(l.m_dValue, l.m_dMax);
+    EXPECT_EQ(l.m_strValue, l.FormatValue(Rounding::ToPrecision, l.m_dValue));
 }
 
 }  // namespace

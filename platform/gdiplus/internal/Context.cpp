@@ -47,6 +47,11 @@ const char* GenericName(GenericFamily which) {
 
 }  // namespace
 
+float Context::ScreenDpi() const {
+    const float dpi = screenDpiSource_ != nullptr ? screenDpiSource_() : USER_DEFAULT_SCREEN_DPI;
+    return dpi > 0.0f && dpi < 10000.0f ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 Context& Context::Get() {
     // Never destroyed: objects with static storage duration may still be destroyed after this one would be.
     static Context* context = new Context();

@@ -7,6 +7,7 @@
 // destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches. The layer is used from one
 // thread, the user-interface thread; the context takes no locks except for the live count.
 
+#include "Bitmap.h"
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
 #include "ShapeCache.h"
@@ -90,6 +91,11 @@ public:
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
 
+    // The screen's resolution for new bitmaps: from the source the window system names while it runs, 96 dots
+    // per inch without one or when it says something unusable.
+    void SetScreenDpiSource(detail::ScreenDpiSource source) { screenDpiSource_ = source; }
+    float ScreenDpi() const;
+
 private:
     Context() = default;
     void ReleaseCaches();
@@ -122,6 +128,7 @@ private:
     PangoContext* pango_[3] = {};
     PangoLayout* layouts_[3] = {};
     bool cachesEnabled_ = true;
+    detail::ScreenDpiSource screenDpiSource_ = nullptr;
     ShapeCache shapes_{kShapeBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
