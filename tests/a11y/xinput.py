@@ -3,7 +3,6 @@ reaches the program as a user's would, and the pixels are the X server's."""
 
 import ctypes
 import ctypes.util
-import time
 
 _x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
 _xtst = ctypes.CDLL(ctypes.util.find_library("Xtst"))
@@ -64,13 +63,10 @@ class Display:
 
     def key(self, name):
         code = _x11.XKeysymToKeycode(self.dpy, _x11.XStringToKeysym(name.encode()))
-        # Down and up each reach the server and have a moment of their own, as a typist's would.
+        # A quick tap: down and up reach the program together.
         _xtst.XTestFakeKeyEvent(self.dpy, code, 1, 0)
-        _x11.XSync(self.dpy, 0)
-        time.sleep(0.05)
         _xtst.XTestFakeKeyEvent(self.dpy, code, 0, 0)
         _x11.XSync(self.dpy, 0)
-        time.sleep(0.05)
 
     def pixels(self, x, y, width, height):
         """The screen's pixels in the rectangle as rows of 0xRRGGBB values."""

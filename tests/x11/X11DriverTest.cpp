@@ -13,9 +13,11 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace x11test {
@@ -175,6 +177,54 @@ TEST_F(X11DriverTest, MinimisingWithoutAWindowManagerUnmapsUntilShownAgain) {
     EXPECT_TRUE(
         Eventually([&] { return mapState() == IsViewable && log_.Has(EventType::IconicChanged); }, [&] { Pump(); }));
     EXPECT_FALSE(log_.Last(EventType::IconicChanged).iconic);
+}
+
+// An event that arrives while the driver waits for a reply of its own, in the middle of handling an event that
+// gives the window system nothing (here a WM_STATE it must read back), is read off the socket with that reply.
+// The wait delivers it at once instead of sleeping on a socket that has nothing more to show.
+TEST_F(X11DriverTest, AnEventReadWithAReplyIsDeliveredWithoutWaitingForTheNext) {
+    SurfaceDesc desc;
+    desc.rect = {60, 60, 120, 80};
+    const SurfaceId surface = driver_->createSurface(desc);
+    driver_->showSurface(surface, false);
+    const Window window = driver_->nativeWindow(surface);
+    EXPECT_TRUE(Eventually([&] { return log_.Has(EventType::Exposed); }, [&] { Pump(); }));
+    while (driver_->wait(driver_->nowMs() + 100) == WaitResult::Events) {
+    }
+    log_.events.clear();
+
+    // Another client holds the server while the driver asks for WM_STATE: the close request it sends meanwhile
+    // reaches the driver before the reply does.
+    std::thread other([name = DisplayName(), window] {
+        Display* display = XOpenDisplay(name.c_str());
+        if (display == nullptr) {
+            return;
+        }
+        const Atom wmState = XInternAtom(display, "WM_STATE", False);
+        XGrabServer(display);
+        const long normal[2] = {NormalState, 0};
+        XChangeProperty(display, window, wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(normal), 2);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the driver is in its round trip
+        XEvent close{};
+        close.xclient.type = ClientMessage;
+        close.xclient.window = window;
+        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        close.xclient.format = 32;
+        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        XSendEvent(display, window, False, NoEventMask, &close);
+        XUngrabServer(display);
+        XSync(display, False);
+        XCloseDisplay(display);
+    });
+    const std::uint64_t deadline = driver_->nowMs() + 5000;
+    WaitResult result = WaitResult::Events;
+    while (!log_.Has(EventType::CloseRequested) && result == WaitResult::Events) {
+        result = driver_->wait(deadline);
+    }
+    other.join();
+    EXPECT_TRUE(log_.Has(EventType::CloseRequested)) << "the close request waited for the next event";
 }
 
 // Sets an environment variable for one scope, as a user's shell would have set it.

@@ -66,9 +66,16 @@ bool Connection::WaitReadable(std::optional<std::uint64_t> deadlineMs, std::span
     if (lost_) {
         return false;
     }
-    XFlush(display_);
+    for (pollfd& fd : others) {
+        fd.revents = 0;
+    }
+    // Flushing may itself read what the server sent meanwhile; the count includes it.
+    const bool alreadyRead = XEventsQueued(display_, QueuedAfterFlush) > 0;
     if (lost_) {
         return false;
+    }
+    if (alreadyRead) {
+        return true;
     }
     std::vector<pollfd> fds;
     fds.reserve(others.size() + 1);

@@ -37,7 +37,9 @@ public:
     static std::uint64_t NowMs();
 
     // Flushes the requests made so far, then returns as soon as the server has sent something (true) or the
-    // deadline has passed (false). A deadline at or before now returns at once. Never spins: the thread sleeps in
+    // deadline has passed (false). Events that Xlib has already read off the socket (a round trip or a flush
+    // reads whatever has arrived meanwhile, into Xlib's queue or XCB's buffer) count as sent: the socket alone
+    // would not show them. A deadline at or before now returns at once. Never spins: the thread sleeps in
     // the kernel until data arrives on the connection or the deadline is reached.
     // The other descriptors are watched too (their revents filled in); one of them ready also ends the wait.
     bool WaitReadable(std::optional<std::uint64_t> deadlineMs, std::span<pollfd> others = {});
