@@ -1,7 +1,8 @@
 // The drawing layer's cost over Cairo and Pango: each figure beside its baseline, the same work done directly.
 //
 // Sections: a font made and a short text measured; a slider body (442 x 140 rounded rectangle, gradient) filled;
-// a thumb (120 x 120 rounded rectangle) filled with a path gradient, against a solid fill of the same path.
+// a thumb (120 x 120 rounded rectangle) filled with a path gradient, against a solid fill of the same path; a
+// 60 x 60 thumb at a new sub-pixel place each time, filled and stroked.
 
 #include "Gdiplus.h"
 
@@ -182,5 +183,77 @@ void BM_PathGradientThumb_Baseline(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 TRAVIK_BENCHMARK(BM_PathGradientThumb_Baseline);
+
+// The thumb as a value change draws it: on a painted picture, at a new sub-pixel place every time (a golden-ratio
+// sequence), so no picture of an earlier frame serves; filled with its path gradient and outlined.
+constexpr REAL kThumbSize = 60;
+
+RectF MovingThumb(long frame) {
+    constexpr double kGolden = 0.6180339887498949;
+    const double t = double(frame) * kGolden;
+    return RectF(REAL(10 + (t - std::floor(t)) * 300), 20.5f, kThumbSize, kThumbSize);
+}
+
+void PaintGround(Graphics& g) {
+    SolidBrush ground(Color(0xFFD0D8E8));
+    g.FillRectangle(&ground, 0, 0, 442, 140);
+}
+
+void BM_MovingThumbFill(benchmark::State& state) {
+    Bitmap bitmap(442, 140, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    PaintGround(g);
+    const Color surround[] = {Color(0xC8E3F3FF), Color(0x8CFF6400), Color(0xC86796A1), Color(0xC84C7692)};
+    long frame = 0;
+    for (auto _ : state) {
+        GraphicsPath path;
+        AddRoundRect(path, MovingThumb(++frame), 5);
+        PathGradientBrush brush(&path);
+        brush.SetCenterColor(Color(0x9B00FF00));
+        INT count = 4;
+        brush.SetSurroundColors(surround, &count);
+        g.FillPath(&brush, &path);
+    }
+    g.Flush();
+}
+TRAVIK_BENCHMARK(BM_MovingThumbFill);
+
+void BM_MovingThumbStroke(benchmark::State& state) {
+    Bitmap bitmap(442, 140, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    g.SetSmoothingMode(SmoothingModeAntiAlias);
+    PaintGround(g);
+    Pen pen(Color(0xFF000000), 1.0f);
+    long frame = 0;
+    for (auto _ : state) {
+        GraphicsPath path;
+        AddRoundRect(path, MovingThumb(++frame), 5);
+        g.DrawPath(&pen, &path);
+    }
+    g.Flush();
+}
+TRAVIK_BENCHMARK(BM_MovingThumbStroke);
+
+// The same outline stroked directly with Cairo.
+void BM_MovingThumbStroke_Baseline(benchmark::State& state) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 442, 140);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0xD0 / 255.0, 0xD8 / 255.0, 0xE8 / 255.0);
+    cairo_paint(cr);
+    cairo_translate(cr, 0.5, 0.5);
+    cairo_set_line_width(cr, 1.0);
+    long frame = 0;
+    for (auto _ : state) {
+        const RectF rc = MovingThumb(++frame);
+        CairoRoundRect(cr, rc.X, rc.Y, rc.Width, rc.Height, 5);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+    }
+    cairo_surface_flush(surface);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+TRAVIK_BENCHMARK(BM_MovingThumbStroke_Baseline);
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include "internal/CairoPath.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
+#include "internal/ShapeCache.h"
 #include "internal/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cwchar>
+#include <string>
 
 namespace Gdiplus {
 namespace {
@@ -140,29 +144,75 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
         y1 = std::max(y1, double(block.box.Y));
         y2 = std::min(y2, double(block.box.GetBottom()));
     }
-    cairo_new_path(cr);
-    cairo_rectangle(cr, x1, y1, x2 - x1, y2 - y1);
-    cairo_clip(cr);
+    const auto paint = [&](cairo_t* c, const cairo_pattern_t* pattern, const Color& color) {
+        cairo_new_path(c);
+        cairo_rectangle(c, x1, y1, x2 - x1, y2 - y1);
+        cairo_clip(c);
+        if (pattern != nullptr) {
+            cairo_set_source(c, const_cast<cairo_pattern_t*>(pattern));
+        } else {
+            cairo_set_source_rgba(c, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0,
+                                  color.GetAlpha() / 255.0);
+        }
+        cairo_set_operator(c, CAIRO_OPERATOR_OVER);
+        cairo_move_to(c, block.originX, block.originY);
+        pango_cairo_show_layout(c, block.layout);
+    };
     if (brush->GetType() == BrushTypeLinearGradient) {
         cairo_pattern_t* pattern = detail::CreateLinearPattern(*static_cast<const LinearGradientBrush*>(brush));
-        cairo_set_source(cr, pattern);
+        paint(cr, pattern, Color());
         cairo_pattern_destroy(pattern);
-    } else {
-        // Glyphs take a solid colour; a path gradient gives them its centre colour.
-        Color color;
-        if (brush->GetType() == BrushTypePathGradient) {
-            static_cast<const PathGradientBrush*>(brush)->GetCenterColor(&color);
-        } else {
-            static_cast<const SolidBrush*>(brush)->GetColor(&color);
-        }
-        cairo_set_source_rgba(cr, color.GetRed() / 255.0, color.GetGreen() / 255.0, color.GetBlue() / 255.0,
-                              color.GetAlpha() / 255.0);
+        cairo_restore(cr);
+        detail::MarkAllTouched(cairo_get_target(cr));
+        return Ok;
     }
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_move_to(cr, block.originX, block.originY);
-    pango_cairo_show_layout(cr, block.layout);
+    // Glyphs take a solid colour; a path gradient gives them its centre colour.
+    Color color;
+    if (brush->GetType() == BrushTypePathGradient) {
+        static_cast<const PathGradientBrush*>(brush)->GetCenterColor(&color);
+    } else {
+        static_cast<const SolidBrush*>(brush)->GetColor(&color);
+    }
+    // Drawn through the picture cache: a text drawn again at the same place (a value shown before) is laid from
+    // its picture. Its pixels lie within the ink of the layout, cut by the clip, with a margin for the glyphs'
+    // anti-aliased edges.
+    PangoRectangle ink;
+    pango_layout_get_extents(block.layout, &ink, nullptr);
+    const double inkX1 = std::max(x1, block.originX + double(ink.x) / PANGO_SCALE);
+    const double inkY1 = std::max(y1, block.originY + double(ink.y) / PANGO_SCALE);
+    const double inkX2 = std::min(x2, block.originX + double(std::int64_t(ink.x) + ink.width) / PANGO_SCALE);
+    const double inkY2 = std::min(y2, block.originY + double(std::int64_t(ink.y) + ink.height) / PANGO_SCALE);
+    if (inkX1 < inkX2 && inkY1 < inkY2) {
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        double dx1 = HUGE_VAL, dy1 = HUGE_VAL, dx2 = -HUGE_VAL, dy2 = -HUGE_VAL;
+        for (const double ux : {inkX1, inkX2}) {
+            for (const double uy : {inkY1, inkY2}) {
+                double x = ux, y = uy;
+                cairo_matrix_transform_point(&ctm, &x, &y);
+                dx1 = std::min(dx1, x);
+                dy1 = std::min(dy1, y);
+                dx2 = std::max(dx2, x);
+                dy2 = std::max(dy2, y);
+            }
+        }
+        constexpr double kGlyphMargin = 3.0;
+        std::string key = "T";
+        key +=
+            detail::LayoutKey(string, n, *font, state_->dpiY, layoutRect, stringFormat, RenderingOf(state_->textHint));
+        detail::AppendKey(key, block.originX);
+        detail::AppendKey(key, block.originY);
+        for (const double v : {x1, y1, x2, y2}) {
+            detail::AppendKey(key, v);
+        }
+        detail::AppendKey(key, color.GetValue());
+        detail::DrawPicture(*state_, std::move(key), dx1 - kGlyphMargin, dy1 - kGlyphMargin, dx2 + kGlyphMargin,
+                            dy2 + kGlyphMargin, [&](cairo_t* c) { paint(c, nullptr, color); });
+    } else {
+        paint(cr, nullptr, color);
+        detail::MarkAllTouched(cairo_get_target(cr));
+    }
     cairo_restore(cr);
-    detail::MarkAllTouched(cairo_get_target(cr));
     return Ok;
 }
 

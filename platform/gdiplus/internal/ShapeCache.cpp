@@ -178,8 +178,8 @@ void FindRuns(ShapePicture& picture) {
     picture.runs.shrink_to_fit();
 }
 
-// The picture of the path drawn alone with cr's settings, within device pixels area; false when no image could
-// be made.
+// The picture of the path (none: paint draws all of it) drawn alone with cr's settings, within device pixels
+// area; false when no image could be made.
 bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
                const std::function<void(cairo_t*)>& paint, ShapePicture& picture) {
     SurfaceRef scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x2 - area.x1, area.y2 - area.y1));
@@ -200,7 +200,9 @@ bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
     cairo_set_fill_rule(s, cairo_get_fill_rule(cr));
     cairo_set_tolerance(s, cairo_get_tolerance(cr));
     cairo_set_operator(s, CAIRO_OPERATOR_OVER);
-    cairo_append_path(s, path);
+    if (path != nullptr) {
+        cairo_append_path(s, path);
+    }
     paint(s);
     cairo_destroy(s);
     cairo_surface_flush(scratch.get());
@@ -299,79 +301,73 @@ bool SeenShapes::SeenBefore(std::string_view key) {
     return false;
 }
 
-void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
-               const std::function<void(cairo_t*)>& paint) {
+namespace {
+
+// The target's state and the transform in the key: every shape and picture depends on them.
+void AppendTargetKey(std::string& key, cairo_t* cr, cairo_surface_t* target, ShapeBlend blend) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    AppendKey(key, blend);
+    AppendKey(key, IsPristine(target));
+    AppendKey(key, cairo_get_fill_rule(cr));
+    AppendKey(key, cairo_get_antialias(cr));
+    AppendKey(key, cairo_get_tolerance(cr));
+    AppendKey(key, ctm);
+}
+
+// The device pixels from (x1, y1) to (x2, y2) grown by pad, held to the image (whose size goes in the key: where a
+// picture passes the image's edge, it is cut there on the scratch image too); false when nothing is left or the
+// picture would be too big to keep.
+bool AreaWithin(cairo_surface_t* target, double x1, double y1, double x2, double y2, double pad, std::string& key,
+                DeviceRect* area) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    AppendKey(key, w);
+    AppendKey(key, h);
+    const double limit = 1e7;
+    *area = {int(std::clamp(std::floor(x1 - pad), 0.0, limit)), int(std::clamp(std::floor(y1 - pad), 0.0, limit)),
+             int(std::clamp(std::ceil(x2 + pad), 0.0, double(w))),
+             int(std::clamp(std::ceil(y2 + pad), 0.0, double(h)))};
+    return area->x1 < area->x2 && area->y1 < area->y2 &&
+           std::size_t(area->x2 - area->x1) * std::size_t(area->y2 - area->y1) * 4 <=
+               Context::Get().Shapes().Budget() / 4;
+}
+
+// Serves a keyed picture from the cache, makes it (the second time the key is drawn) or draws it directly (the
+// first time). path is the current path of state.cr as a copy (owned; null when paint draws everything), or
+// layPath lays it on state.cr when it is needed. A picture drawn directly touches area, or, unless boundKnown,
+// the whole image.
+void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area, ShapeBlend blend, cairo_path_t* path,
+                  const std::function<void()>& layPath, bool boundKnown, const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
-    cairo_path_t* path = nullptr;
-    DeviceRect area;
-    bool cached = CacheServes(state, target);
-    const auto layPath = [&] {
-        if (source != nullptr) {
-            AppendPath(cr, *source);
-            source = nullptr;
-        }
-    };
-    if (cached) {
-        cairo_matrix_t ctm;
-        cairo_get_matrix(cr, &ctm);
-        AppendKey(key, blend);
-        AppendKey(key, IsPristine(target));
-        AppendKey(key, cairo_get_fill_rule(cr));
-        AppendKey(key, cairo_get_antialias(cr));
-        AppendKey(key, cairo_get_tolerance(cr));
-        AppendKey(key, ctm);
-        double x1, y1, x2, y2;
-        if (source != nullptr) {
-            cached = DescribeSource(*source, ctm, key, &x1, &y1, &x2, &y2);
-        } else {
-            path = cairo_copy_path(cr);
-            cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path, ctm, key, &x1, &y1, &x2, &y2);
-        }
-        if (cached) {
-            // Held to the image: where a shape passes its edge, the picture's edge lies there too, so that the
-            // shape is cut at the same place both ways. The image's size is in the key for that reason.
-            const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-            AppendKey(key, w);
-            AppendKey(key, h);
-            const double limit = 1e7;
-            area = {int(std::clamp(std::floor(x1 - pad), 0.0, limit)),
-                    int(std::clamp(std::floor(y1 - pad), 0.0, limit)),
-                    int(std::clamp(std::ceil(x2 + pad), 0.0, double(w))),
-                    int(std::clamp(std::ceil(y2 + pad), 0.0, double(h)))};
-            cached = area.x1 < area.x2 && area.y1 < area.y2 &&
-                     std::size_t(area.x2 - area.x1) * std::size_t(area.y2 - area.y1) * 4 <=
-                         Context::Get().Shapes().Budget() / 4;
-        }
-    }
-    if (!cached) {
-        if (path != nullptr) {
-            cairo_path_destroy(path);
-        }
-        layPath();
-        paint(cr);
-        MarkAllTouched(target);
-        return;
-    }
     ShapeCache& cache = Context::Get().Shapes();
     const ShapePicture* picture = cache.Find(key);
     if (picture == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
-        // A shape seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
+        // A picture seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
         if (path != nullptr) {
             cairo_path_destroy(path);
         }
-        layPath();
+        if (layPath) {
+            layPath();
+        }
         paint(cr);
-        MarkTouched(target, area);
+        if (boundKnown) {
+            MarkTouched(target, area);
+        } else {
+            MarkAllTouched(target);
+        }
         return;
     }
-    if (picture == nullptr && path == nullptr) {
+    if (picture == nullptr && path == nullptr && layPath) {
         layPath();
         path = cairo_copy_path(cr);
     }
     ShapePicture made;
-    if (picture == nullptr && (path->status != CAIRO_STATUS_SUCCESS || !Rasterise(cr, path, area, paint, made))) {
-        cairo_path_destroy(path);
+    if (picture == nullptr &&
+        ((path != nullptr && path->status != CAIRO_STATUS_SUCCESS) || !Rasterise(cr, path, area, paint, made))) {
+        if (path != nullptr) {
+            cairo_path_destroy(path);
+        }
         paint(cr);
         MarkAllTouched(target);
         return;
@@ -386,6 +382,64 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         picture = bytes <= cache.Budget() ? cache.Insert(std::move(key), std::move(made), bytes) : &made;
     }
     Lay(target, *picture);
+}
+
+}  // namespace
+
+void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
+               const std::function<void(cairo_t*)>& paint) {
+    cairo_t* cr = state.cr;
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_path_t* path = nullptr;
+    DeviceRect area;
+    bool cached = CacheServes(state, target);
+    const auto layPath = [&] {
+        if (source != nullptr) {
+            AppendPath(cr, *source);
+            source = nullptr;
+        }
+    };
+    if (cached) {
+        AppendTargetKey(key, cr, target, blend);
+        cairo_matrix_t ctm;
+        cairo_get_matrix(cr, &ctm);
+        double x1, y1, x2, y2;
+        if (source != nullptr) {
+            cached = DescribeSource(*source, ctm, key, &x1, &y1, &x2, &y2);
+        } else {
+            path = cairo_copy_path(cr);
+            cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path, ctm, key, &x1, &y1, &x2, &y2);
+        }
+        cached = cached && AreaWithin(target, x1, y1, x2, y2, pad, key, &area);
+    }
+    if (!cached) {
+        if (path != nullptr) {
+            cairo_path_destroy(path);
+        }
+        layPath();
+        paint(cr);
+        MarkAllTouched(target);
+        return;
+    }
+    ServePicture(state, std::move(key), area, blend, path, layPath, true, paint);
+}
+
+void DrawPicture(GraphicsState& state, std::string key, double x1, double y1, double x2, double y2,
+                 const std::function<void(cairo_t*)>& paint) {
+    cairo_t* cr = state.cr;
+    cairo_surface_t* target = cairo_get_target(cr);
+    DeviceRect area;
+    bool cached = CacheServes(state, target) && x1 < x2 && y1 < y2;
+    if (cached) {
+        AppendTargetKey(key, cr, target, ShapeBlend::Composite);
+        cached = AreaWithin(target, x1, y1, x2, y2, 0.0, key, &area);
+    }
+    if (!cached) {
+        paint(cr);
+        MarkAllTouched(target);
+        return;
+    }
+    ServePicture(state, std::move(key), area, ShapeBlend::Composite, nullptr, nullptr, false, paint);
 }
 
 }  // namespace Gdiplus::detail

@@ -80,6 +80,13 @@ private:
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                const std::function<void(cairo_t*)>& paint);
 
+// Draws what paint draws (on the Cairo context it is given, with state.cr's transform) through the same cache:
+// key names everything that decides its pixels besides the transform and the target, and nothing it draws lies
+// outside device pixels (x1, y1) to (x2, y2). It is blended as Pixman's OVER with a mask does. Where the cache
+// cannot serve, it is drawn directly.
+void DrawPicture(GraphicsState& state, std::string key, double x1, double y1, double x2, double y2,
+                 const std::function<void(cairo_t*)>& paint);
+
 // Appends the bytes of a value to a key.
 template <typename T>
 void AppendKey(std::string& key, const T& value) {

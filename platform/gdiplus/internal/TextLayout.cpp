@@ -206,15 +206,10 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
 
 }  // namespace
 
-Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
-    Context& context = Context::Get();
-    if (length == 0 || !context.CachesEnabled()) {
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
-    }
-    // Everything the layout and its place depend on: measuring a text and then drawing it in the same rectangle
-    // lays it out once.
+std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                      const StringFormat* format, GlyphRendering rendering) {
     std::string key;
+    key.reserve(64 + std::size_t(length) * sizeof(wchar_t));
     AppendKey(key, rendering);
     AppendKey(key, font.Record()->id);
     AppendKey(key, font.GetStyle());
@@ -224,6 +219,16 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     AppendKey(key, format ? format->GetAlignment() : StringAlignmentNear);
     AppendKey(key, format ? format->GetLineAlignment() : StringAlignmentNear);
     key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(wchar_t));
+    return key;
+}
+
+Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                  const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
+    Context& context = Context::Get();
+    if (length == 0 || !context.CachesEnabled()) {
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    std::string key = LayoutKey(text, length, font, dpi, rect, format, rendering);
     LayoutCache& cache = context.Layouts();
     if (const CachedLayout* hit = cache.Find(key)) {
         *block = hit->block;
