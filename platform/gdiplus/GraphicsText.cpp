@@ -43,6 +43,26 @@ INT EffectiveLength(const WCHAR* string, INT length) {
     return length == -1 ? INT(std::wcslen(string)) : length;
 }
 
+// Whether the layout is drawn as one composite of glyphs: a single line of a single run, with no glyph Pango draws as a
+// box of its own and no underline or strikeout (which are filled over the glyphs). Cairo blends one such run through
+// one mask, so its picture laid later gives the same pixels; pixels covered by two composites would round otherwise.
+bool DrawnInOnePass(PangoLayout* layout, int style) {
+    if ((style & (FontStyleUnderline | FontStyleStrikeout)) != 0 || pango_layout_get_line_count(layout) != 1) {
+        return false;
+    }
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    if (line == nullptr || line->runs == nullptr || line->runs->next != nullptr) {
+        return false;
+    }
+    const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+        if ((run->glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
@@ -173,16 +193,16 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     } else {
         static_cast<const SolidBrush*>(brush)->GetColor(&color);
     }
-    // Drawn through the picture cache: a text drawn again at the same place (a value shown before) is laid from
-    // its picture. Its pixels lie within the ink of the layout, cut by the clip, with a margin for the glyphs'
-    // anti-aliased edges.
+    // A text drawn in one pass goes through the picture cache: drawn again at the same place (a value shown before)
+    // it is laid from its picture. Its pixels lie within the ink of the layout, cut by the clip, with a margin for
+    // the glyphs' anti-aliased edges.
     PangoRectangle ink;
     pango_layout_get_extents(block.layout, &ink, nullptr);
     const double inkX1 = std::max(x1, block.originX + double(ink.x) / PANGO_SCALE);
     const double inkY1 = std::max(y1, block.originY + double(ink.y) / PANGO_SCALE);
     const double inkX2 = std::min(x2, block.originX + double(std::int64_t(ink.x) + ink.width) / PANGO_SCALE);
     const double inkY2 = std::min(y2, block.originY + double(std::int64_t(ink.y) + ink.height) / PANGO_SCALE);
-    if (inkX1 < inkX2 && inkY1 < inkY2) {
+    if (inkX1 < inkX2 && inkY1 < inkY2 && DrawnInOnePass(block.layout, font->GetStyle())) {
         cairo_matrix_t ctm;
         cairo_get_matrix(cr, &ctm);
         double dx1 = HUGE_VAL, dy1 = HUGE_VAL, dx2 = -HUGE_VAL, dy2 = -HUGE_VAL;

@@ -1,7 +1,8 @@
 // The caches of shape pictures and text layouts change no pixel: slider pictures drawn with the caches off, then
 // three times with them on (shapes first seen, then put in the cache, then served by it), on new and on already painted
 // bitmaps, at several sizes, thumb places, states and scales, compare byte for byte. Likewise images laid at whole
-// pixels, which the layer then blends by hand, against Cairo's own compositing.
+// pixels, which the layer then blends by hand, against Cairo's own compositing; and texts in several styles, clips,
+// colours and transforms.
 
 #include "DeviceContext.h"
 #include "DrawingTest.h"
@@ -230,6 +231,77 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     ASSERT_EQ(gb.FillPath(&brush, &last), Ok);
     EXPECT_EQ(cache.Size(), 0u) << "disabling empties the cache";
     EXPECT_TRUE(Pixels(a) == Pixels(b));
+}
+
+struct TextCase {
+    const WCHAR* text;
+    RectF rect;
+    int style;
+    int flags;
+    ARGB colour;
+    float scale;  // a world scale, as a graphics at another resolution
+    TextRenderingHint hint;
+    bool gradient;  // a path-gradient brush, whose centre colour the glyphs take
+};
+
+TEST_F(CacheIdentityTest, TextsAreTheSameWithAndWithoutTheCaches) {
+    // Text pictures: kept by layout, place, clip and colour; each is drawn on a new bitmap and on painted ones, with a
+    // translucent shape over it afterwards (which is blended, not copied, where the text lies).
+    const TextCase cases[] = {
+        {L"0.618034", RectF(10.3f, 5.7f, 80.0f, 24.0f), FontStyleRegular, 0, 0xFF000000, 1.0f,
+         TextRenderingHintSystemDefault, false},
+        {L"Underlined and struck", RectF(3.5f, 30.25f, 150.0f, 20.0f), FontStyleUnderline | FontStyleStrikeout, 0,
+         0xC0203040, 1.0f, TextRenderingHintAntiAlias, false},
+        {L"Wrapped over lines that do not all show in the box", RectF(100.4f, 2.0f, 70.0f, 33.0f), FontStyleItalic, 0,
+         0xFF102030, 1.0f, TextRenderingHintAntiAliasGridFit, false},
+        {L"Cut by the box", RectF(20.0f, 50.6f, 35.5f, 9.5f), FontStyleBold, StringFormatFlagsNoWrap, 0x80FF0000, 1.0f,
+         TextRenderingHintSystemDefault, false},
+        {L"Not cut", RectF(150.0f, 60.0f, 10.0f, 5.0f), FontStyleRegular,
+         StringFormatFlagsNoClip | StringFormatFlagsNoWrap, 0xFF000000, 1.0f, TextRenderingHintSingleBitPerPixelGridFit,
+         false},
+        {L"Scaled", RectF(60.0f, 30.0f, 60.0f, 20.0f), FontStyleRegular, 0, 0xFF000000, 1.37f,
+         TextRenderingHintSystemDefault, true},
+        {L"   ", RectF(5.0f, 5.0f, 40.0f, 20.0f), FontStyleRegular, 0, 0xFF000000, 1.0f, TextRenderingHintSystemDefault,
+         false},
+    };
+    const auto render = [](const TextCase& c, Ground ground) {
+        Bitmap bitmap(200, 80, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        if (ground == Ground::Cleared) {
+            g.Clear(Color(0x40806040));
+        } else if (ground == Ground::Spotted) {
+            g.Clear(Color(0xFFE0E8F0));
+        }
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.SetTextRenderingHint(c.hint);
+        g.TranslateTransform(0.3f, -0.2f);
+        g.ScaleTransform(c.scale, c.scale);
+        StringFormat format(c.flags);
+        format.SetAlignment(StringAlignmentCenter);
+        format.SetLineAlignment(StringAlignmentCenter);
+        Font font(L"DejaVu Sans", 13.0f, c.style, UnitPixel);
+        SolidBrush solid{Color(c.colour)};
+        GraphicsPath outline;
+        AddRoundRect(outline, c.rect, 3.0f);
+        PathGradientBrush fan(&outline);
+        fan.SetCenterColor(Color(c.colour));
+        const Brush* brush = c.gradient ? static_cast<const Brush*>(&fan) : &solid;
+        EXPECT_EQ(g.DrawString(c.text, -1, &font, c.rect, &format, brush), Ok);
+        SolidBrush veil(Color(0x60FFFFFF));
+        g.FillPath(&veil, &outline);
+        return Pixels(bitmap);
+    };
+    for (Ground ground : {Ground::New, Ground::Cleared, Ground::Spotted}) {
+        for (const TextCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << "text " << (&c - cases) << ", ground " << int(ground));
+            detail::Context::Get().SetCachesEnabled(false);
+            const auto direct = render(c, ground);
+            detail::Context::Get().SetCachesEnabled(true);
+            for (int pass = 0; pass < 3; ++pass) {  // first seen, filling the cache, served by it
+                EXPECT_TRUE(SamePixels(render(c, ground), direct, 200)) << "pass " << pass;
+            }
+        }
+    }
 }
 
 // Premultiplied pixels of every alpha, with runs of transparent and of opaque ones, from a seed.
