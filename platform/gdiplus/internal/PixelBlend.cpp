@@ -44,7 +44,8 @@ void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int count) {
 }
 
 #if defined(__SSE2__)
-// The same, four pixels at a time in the 16-bit lanes of SSE2 (every x86-64 has them).
+// The same, four pixels at a time in the 16-bit lanes of SSE2 (every x86-64 has them). With t = x * a + half below
+// 65536, (t + (t >> 8)) >> 8 is the high half of t * 257, one multiplication.
 template <std::uint32_t Half>
 void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
     const __m128i zero = _mm_setzero_si128();
@@ -65,8 +66,8 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ib), half);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        lo = _mm_mulhi_epu16(lo, _mm_set1_epi16(257));
+        hi = _mm_mulhi_epu16(hi, _mm_set1_epi16(257));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(p, _mm_packus_epi16(lo, hi)));
     }
     BlendPixels<Half>(d + i, s + i, count - i);
@@ -97,8 +98,8 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
             _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
         __m256i hi = _mm256_add_epi16(
             _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
     }
     BlendRowNarrow<Half>(d + i, s + i, count - i);
@@ -146,8 +147,8 @@ void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
         __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
         __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ia), half);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        lo = _mm_mulhi_epu16(lo, _mm_set1_epi16(257));
+        hi = _mm_mulhi_epu16(hi, _mm_set1_epi16(257));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(colour, _mm_packus_epi16(lo, hi)));
     }
     BlendColourPixels<Half>(d + i, p, count - i);
@@ -164,8 +165,8 @@ __attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
         __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
+        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
     }
     BlendColourNarrow<Half>(d + i, p, count - i);

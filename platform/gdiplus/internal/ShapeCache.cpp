@@ -278,8 +278,11 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
             }
         } else if (copy) {
             std::memcpy(d, s, std::size_t(n) * 4);
-        } else if (n < 4 && run.x1 + 4 <= w && area.x1 + run.x1 + 4 <= targetWidth) {
-            BlendFew(d, s, n, rounding);
+        } else if (const int tail = n & 3;
+                   tail != 0 && run.x2 - tail + 4 <= w && area.x1 + run.x2 - tail + 4 <= targetWidth) {
+            // Whole groups of four, then the last one to three pixels in one four-pixel step.
+            BlendRow(d, s, n - tail, rounding);
+            BlendFew(d + (n - tail), s + (n - tail), tail, rounding);
         } else {
             BlendRow(d, s, n, rounding);
         }
