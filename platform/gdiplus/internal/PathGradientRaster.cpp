@@ -334,11 +334,67 @@ struct Target {
 // without branches; the image has this many columns of padding on the right for the block's overhang.
 constexpr int kThinWidth = 4;
 
+#if defined(__SSE2__)
+// Four pixels of a thin row at once, with the arithmetic of the pixel loops above lane by lane.
+// Packed: the four 64-bit words of PackedWord and its steps, two to a register; each 16-bit field's high byte is
+// its channel, premultiplied as PackedPixel does.
+inline __m128i PackedPixels4(std::uint64_t word, const std::uint64_t (&steps)[4]) {
+    const __m128i base = _mm_set1_epi64x(std::int64_t(word));
+    const __m128i w01 = _mm_add_epi64(base, _mm_set_epi64x(std::int64_t(steps[1]), std::int64_t(steps[0])));
+    const __m128i w23 = _mm_add_epi64(base, _mm_set_epi64x(std::int64_t(steps[3]), std::int64_t(steps[2])));
+    const __m128i alphaLane = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto premultiply = [&](__m128i words) {
+        const __m128i c = _mm_srli_epi16(words, 8);  // (b, g, r, a) of two pixels
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xFF), 0xFF);
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(c, a), _mm_set1_epi16(128));
+        const __m128i p = _mm_mulhi_epu16(t, _mm_set1_epi16(257));
+        return _mm_or_si128(_mm_and_si128(alphaLane, c), _mm_andnot_si128(alphaLane, p));
+    };
+    return _mm_packus_epi16(premultiply(w01), premultiply(w23));
+}
+
+// Clamped: the four 16.16 values of each channel, the integer parts held to 0..255 and premultiplied as
+// ClampedPixel does. offsets[c] holds 0 to 3 steps of channel c (wrapping, as the pixel loop's additions).
+inline __m128i ClampedPixels4(const std::uint32_t (&start)[4], const __m128i (&offsets)[4]) {
+    __m128i v[4];
+    for (int c = 0; c < 4; ++c) {
+        v[c] = _mm_srai_epi32(_mm_add_epi32(_mm_set1_epi32(std::int32_t(start[c])), offsets[c]), 16);
+    }
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi16(255);
+    const auto held = [&](__m128i x) { return _mm_min_epi16(_mm_max_epi16(x, zero), top); };
+    const __m128i ar = held(_mm_packs_epi32(v[0], v[1]));  // a0..a3, r0..r3
+    const __m128i gb = held(_mm_packs_epi32(v[2], v[3]));  // g0..g3, b0..b3
+    const __m128i a = _mm_unpacklo_epi64(ar, ar);
+    const __m128i half = _mm_set1_epi16(128), k257 = _mm_set1_epi16(257);
+    const __m128i rr = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi64(ar, ar), a), half), k257);
+    const __m128i pgb = _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(gb, a), half), k257);  // g', b' (a twice)
+    const __m128i bg = _mm_unpacklo_epi16(_mm_unpackhi_epi64(pgb, pgb), pgb);                // b0 g0 b1 g1 ...
+    const __m128i ra = _mm_unpacklo_epi16(rr, a);                                            // r0 a0 r1 a1 ...
+    return _mm_packus_epi16(_mm_unpacklo_epi32(bg, ra), _mm_unpackhi_epi32(bg, ra));
+}
+#endif
+
 template <bool Packed>
 void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
                   const Target& target) {
     const DeviceRect& area = target.area;
     const std::uint32_t(&step)[4] = shader.step;
+#if defined(__SSE2__)
+    std::uint64_t packedSteps[4] = {0, 0, 0, 0};
+    __m128i offsets[4];
+    if constexpr (Packed) {
+        const std::uint64_t stride = PackedStep(step);
+        for (int k = 1; k < kThinWidth; ++k) {
+            packedSteps[k] = packedSteps[k - 1] + stride;
+        }
+    } else {
+        for (int c = 0; c < 4; ++c) {
+            offsets[c] =
+                _mm_setr_epi32(0, std::int32_t(step[c]), std::int32_t(step[c] * 2u), std::int32_t(step[c] * 3u));
+        }
+    }
+    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
+#endif
     for (int row = rowFirst; row < rowEnd; ++row) {
         const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
         const int count = std::min(area.x2, CeilFixed(right.At(row))) - colFirst;
@@ -347,6 +403,18 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         for (int c = 0; c < 4; ++c) {
             start[c] = shader.planes[c].At(colFirst, row);
         }
+#if defined(__SSE2__)
+        __m128i pixels;
+        if constexpr (Packed) {
+            pixels = PackedPixels4(PackedWord(start), packedSteps);
+        } else {
+            pixels = ClampedPixels4(start, offsets);
+        }
+        const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(count), lanes);
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, old)));
+#else
         std::uint32_t pixels[kThinWidth];
         if constexpr (Packed) {
             std::uint64_t word = PackedWord(start);
@@ -366,6 +434,7 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         for (int k = 0; k < kThinWidth; ++k) {
             out[k] = k < count ? pixels[k] : out[k];
         }
+#endif
     }
 }
 
