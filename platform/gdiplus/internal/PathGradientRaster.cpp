@@ -196,6 +196,17 @@ inline U16x8 Premultiply8(U16x8 c, U16x8 a) {
 #endif
 }
 
+#if defined(__SSE2__)
+// The first count (at most four; none when count <= 0) of four pixels stored at out; the others read and written
+// back as they are.
+inline void StoreFirst(std::uint32_t* out, __m128i pixels, int count) {
+    const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, old)));
+}
+#endif
+
 struct Block {
     U16x8 low;   // pixels 0 to 3, each as two 16-bit halves: (green, blue) then (alpha, red)
     U16x8 high;  // pixels 4 to 7
@@ -255,12 +266,24 @@ struct Shader {
                 }
             }
             if (i < n) {
+                const Block block = Pack<Clamp>(v);
+#if defined(__SSE2__)
+                // The last one to seven pixels in two four-pixel stores that keep what lies past the span (within
+                // the row, or its padding on the right).
+                const int rest = n - i;
+                if (rest >= 4) {
+                    std::memcpy(o + i, &block.low, sizeof block.low);
+                    StoreFirst(o + i + 4, __m128i(block.high), rest - 4);
+                } else {
+                    StoreFirst(o + i, __m128i(block.low), rest);
+                }
+#else
                 std::uint32_t tail[8];
-                Block block = Pack<Clamp>(v);
                 std::memcpy(tail, &block, sizeof block);
                 for (int k = 0; i + k < n; ++k) {
                     o[i + k] = tail[k];
                 }
+#endif
             }
         }
     }
@@ -393,7 +416,6 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
                 _mm_setr_epi32(0, std::int32_t(step[c]), std::int32_t(step[c] * 2u), std::int32_t(step[c] * 3u));
         }
     }
-    const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
 #endif
     for (int row = rowFirst; row < rowEnd; ++row) {
         const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
@@ -410,10 +432,7 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         } else {
             pixels = ClampedPixels4(start, offsets);
         }
-        const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(count), lanes);
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_or_si128(_mm_and_si128(keep, pixels), _mm_andnot_si128(keep, old)));
+        StoreFirst(out, pixels, count);
 #else
         std::uint32_t pixels[kThinWidth];
         if constexpr (Packed) {
