@@ -216,7 +216,9 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
                 dy2 = std::max(dy2, y);
             }
         }
-        constexpr double kGlyphMargin = 3.0;
+        // A few pixels, and more for large glyphs, whose synthetic emboldening may reach past the ink Pango reports.
+        const double scale = std::max(std::hypot(ctm.xx, ctm.yx), std::hypot(ctm.xy, ctm.yy));
+        const double margin = 3.0 + 0.25 * double(font->PixelSize(state_->dpiY)) * scale;
         std::string key = "T";
         key +=
             detail::LayoutKey(string, n, *font, state_->dpiY, layoutRect, stringFormat, RenderingOf(state_->textHint));
@@ -226,8 +228,8 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
             detail::AppendKey(key, v);
         }
         detail::AppendKey(key, color.GetValue());
-        detail::DrawPicture(*state_, std::move(key), dx1 - kGlyphMargin, dy1 - kGlyphMargin, dx2 + kGlyphMargin,
-                            dy2 + kGlyphMargin, [&](cairo_t* c) { paint(c, nullptr, color); });
+        detail::DrawPicture(*state_, std::move(key), dx1 - margin, dy1 - margin, dx2 + margin, dy2 + margin,
+                            [&](cairo_t* c) { paint(c, nullptr, color); });
     } else {
         paint(cr, nullptr, color);
         detail::MarkAllTouched(cairo_get_target(cr));
