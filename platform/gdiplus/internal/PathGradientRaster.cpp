@@ -248,7 +248,7 @@ struct Shader {
     }
 
     template <bool Clamp>
-    void ShadeLanes(std::uint32_t* out, int col, int row, int count) const {
+    void ShadeLanes(std::uint32_t* out, int col, int row, int count, bool vector) const {
         for (int done = 0; done < count; done += kAnchorPixels) {
             const int n = std::min(kAnchorPixels, count - done);
             U16x8 v[4];
@@ -268,27 +268,29 @@ struct Shader {
             if (i < n) {
                 const Block block = Pack<Clamp>(v);
 #if defined(__SSE2__)
-                // The last one to seven pixels in two four-pixel stores that keep what lies past the span (within
-                // the row, or its padding on the right).
-                const int rest = n - i;
-                if (rest >= 4) {
-                    std::memcpy(o + i, &block.low, sizeof block.low);
-                    StoreFirst(o + i + 4, __m128i(block.high), rest - 4);
-                } else {
-                    StoreFirst(o + i, __m128i(block.low), rest);
+                if (vector) {
+                    // The last one to seven pixels in two four-pixel stores that keep what lies past the span
+                    // (within the row, or its padding on the right).
+                    const int rest = n - i;
+                    if (rest >= 4) {
+                        std::memcpy(o + i, &block.low, sizeof block.low);
+                        StoreFirst(o + i + 4, __m128i(block.high), rest - 4);
+                    } else {
+                        StoreFirst(o + i, __m128i(block.low), rest);
+                    }
+                    continue;
                 }
-#else
+#endif
                 std::uint32_t tail[8];
                 std::memcpy(tail, &block, sizeof block);
                 for (int k = 0; i + k < n; ++k) {
                     o[i + k] = tail[k];
                 }
-#endif
             }
         }
     }
 
-    void Shade(std::uint32_t* out, int col, int row, int count) const {
+    void Shade(std::uint32_t* out, int col, int row, int count, bool vector) const {
         if (!lanes || count < kShortSpan) {
             std::uint32_t start[4];
             for (int c = 0; c < 4; ++c) {
@@ -300,9 +302,9 @@ struct Shader {
                 ShadeScalar(out, count, start, step);
             }
         } else if (clamps) {
-            ShadeLanes<true>(out, col, row, count);
+            ShadeLanes<true>(out, col, row, count, vector);
         } else {
-            ShadeLanes<false>(out, col, row, count);
+            ShadeLanes<false>(out, col, row, count, vector);
         }
     }
 };
@@ -350,6 +352,7 @@ struct Target {
     std::uint32_t* pixels;
     int stride;  // in pixels
     DeviceRect area;
+    bool vector;  // thin rows and the ends of spans four pixels at a time
 };
 
 // Thin triangles (the slivers of a fan near a rounded corner) cover at most this many pixels of a row. Their rows
@@ -403,18 +406,35 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
     const DeviceRect& area = target.area;
     const std::uint32_t(&step)[4] = shader.step;
 #if defined(__SSE2__)
-    std::uint64_t packedSteps[4] = {0, 0, 0, 0};
-    __m128i offsets[4];
-    if constexpr (Packed) {
-        const std::uint64_t stride = PackedStep(step);
-        for (int k = 1; k < kThinWidth; ++k) {
-            packedSteps[k] = packedSteps[k - 1] + stride;
+    if (target.vector) {
+        std::uint64_t packedSteps[4] = {0, 0, 0, 0};
+        __m128i offsets[4];
+        if constexpr (Packed) {
+            const std::uint64_t stride = PackedStep(step);
+            for (int k = 1; k < kThinWidth; ++k) {
+                packedSteps[k] = packedSteps[k - 1] + stride;
+            }
+        } else {
+            for (int c = 0; c < 4; ++c) {
+                offsets[c] =
+                    _mm_setr_epi32(0, std::int32_t(step[c]), std::int32_t(step[c] * 2u), std::int32_t(step[c] * 3u));
+            }
         }
-    } else {
-        for (int c = 0; c < 4; ++c) {
-            offsets[c] =
-                _mm_setr_epi32(0, std::int32_t(step[c]), std::int32_t(step[c] * 2u), std::int32_t(step[c] * 3u));
+        for (int row = rowFirst; row < rowEnd; ++row) {
+            const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
+            const int count = std::min(area.x2, CeilFixed(right.At(row))) - colFirst;
+            std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
+            std::uint32_t start[4];
+            for (int c = 0; c < 4; ++c) {
+                start[c] = shader.planes[c].At(colFirst, row);
+            }
+            if constexpr (Packed) {
+                StoreFirst(out, PackedPixels4(PackedWord(start), packedSteps), count);
+            } else {
+                StoreFirst(out, ClampedPixels4(start, offsets), count);
+            }
         }
+        return;
     }
 #endif
     for (int row = rowFirst; row < rowEnd; ++row) {
@@ -425,15 +445,6 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         for (int c = 0; c < 4; ++c) {
             start[c] = shader.planes[c].At(colFirst, row);
         }
-#if defined(__SSE2__)
-        __m128i pixels;
-        if constexpr (Packed) {
-            pixels = PackedPixels4(PackedWord(start), packedSteps);
-        } else {
-            pixels = ClampedPixels4(start, offsets);
-        }
-        StoreFirst(out, pixels, count);
-#else
         std::uint32_t pixels[kThinWidth];
         if constexpr (Packed) {
             std::uint64_t word = PackedWord(start);
@@ -453,7 +464,6 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         for (int k = 0; k < kThinWidth; ++k) {
             out[k] = k < count ? pixels[k] : out[k];
         }
-#endif
     }
 }
 
@@ -466,7 +476,7 @@ void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, con
         const int colEnd = std::min(area.x2, CeilFixed(right.At(row)));
         if (colFirst < colEnd) {
             shader.Shade(target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1), colFirst,
-                         row, colEnd - colFirst);
+                         row, colEnd - colFirst, target.vector);
         }
     }
 }
@@ -516,7 +526,7 @@ bool Sane(const Vertex& v) {
 
 // --- The fan ----------------------------------------------------------------------------------------------------
 cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cairo_matrix_t& toDevice,
-                                       const DeviceRect& limit, int* originX, int* originY) {
+                                       const DeviceRect& limit, int* originX, int* originY, FanShading shading) {
     const std::vector<PointF>& boundary = brush.Boundary();
     const size_t n = boundary.size();
     if (n < 2) {
@@ -555,7 +565,7 @@ cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cai
     }
     cairo_surface_flush(image);
     const Target target{reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image)),
-                        cairo_image_surface_get_stride(image) / 4, area};
+                        cairo_image_surface_get_stride(image) / 4, area, shading == FanShading::Vector};
 
     // Each boundary point moved away from the centre by the growth.
     std::vector<Vertex> grown(n);

@@ -15,11 +15,16 @@ struct DeviceRect {
     int y2 = 0;
 };
 
+// How the short pieces of rows (thin triangles, the ends of spans) are shaded: four pixels at a time where the
+// processor has SSE2, or one at a time; both give the same pixels (the second is the reference for tests).
+enum class FanShading { Vector, PixelByPixel };
+
 // The fan's pixels within limit (device pixels), as a new image whose top-left pixel lies at
 // (*originX, *originY); null when nothing would be drawn. The fan is grown by about a pixel beyond the boundary
 // (with the colours of the boundary's triangles carried on), so that the anti-aliased edge of the fill always
 // finds a colour.
 cairo_surface_t* RasterizePathGradient(const PathGradientBrush& brush, const cairo_matrix_t& toDevice,
-                                       const DeviceRect& limit, int* originX, int* originY);
+                                       const DeviceRect& limit, int* originX, int* originY,
+                                       FanShading shading = FanShading::Vector);
 
 }  // namespace Gdiplus::detail
