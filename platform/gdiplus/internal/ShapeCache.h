@@ -3,7 +3,7 @@
 // its pixels: the path in user space with the transform to device pixels, the fill rule, the anti-aliasing and
 // the brush or pen. Its picture is rasterised alone on a transparent image at the same device position, so that
 // laying it on the target (a copy where the target is still transparent there, a blend elsewhere) gives the pixels
-// that drawing it directly gives.
+// that drawing it directly gives. Texts that Cairo draws in one composite go the same way (DrawPicture).
 
 #include "LruCache.h"
 
