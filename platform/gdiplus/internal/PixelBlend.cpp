@@ -188,6 +188,17 @@ void BlendColourAs(std::uint32_t* d, std::uint32_t p, int count) {
 #endif
 }
 
+#if defined(__SSE2__)
+__attribute__((target("avx2"))) void FillColourWide(std::uint32_t* d, std::uint32_t p, int count) {
+    const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), colour);
+    }
+    std::fill_n(d + i, count - i, p);
+}
+#endif
+
 bool PlainImage(cairo_surface_t* surface) {
     if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
@@ -215,6 +226,17 @@ void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rou
     } else {
         BlendColourAs<0x80>(d, p, count);
     }
+}
+
+void FillColour(std::uint32_t* d, std::uint32_t p, int count) {
+#if defined(__SSE2__)
+    static const bool wide = __builtin_cpu_supports("avx2") != 0;
+    if (wide) {
+        FillColourWide(d, p, count);
+        return;
+    }
+#endif
+    std::fill_n(d, count, p);
 }
 
 void BlendFew(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding) {

@@ -22,6 +22,9 @@ void BlendFew(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding
 // Lays one premultiplied colour over count pixels of d, as BlendRow with that colour in every pixel of s does.
 void BlendColour(std::uint32_t* d, std::uint32_t p, int count, BlendRounding rounding);
 
+// Sets count pixels of d to p (32-byte stores where the processor has AVX2).
+void FillColour(std::uint32_t* d, std::uint32_t p, int count);
+
 // Lays an ARGB32 image over the target of state at whole device pixels (x, y), unscaled, within the target and
 // its clip, as Cairo's OVER does; false (nothing drawn) where these rules do not hold: another compositing mode,
 // a clip that is not the context's region, a target that is not an ARGB32 image.

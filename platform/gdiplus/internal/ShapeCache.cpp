@@ -272,7 +272,7 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
             picture.blend == ShapeBlend::OpaqueColour ? BlendRounding::HalfDown : BlendRounding::HalfUp;
         if (run.colour != 0) {
             if (copy) {
-                std::fill_n(d, n, run.colour);
+                FillColour(d, run.colour, n);
             } else {
                 BlendColour(d, run.colour, n, rounding);
             }
