@@ -67,7 +67,7 @@ TEST(GdiplusStartup, ObjectsWorkWithoutStartup) {
 
 // A program that draws without a GdiplusStartup (the window system's controls do) and ends with drawing objects
 // still alive: the end of the process lets go of the fonts Pango loaded, so a leak-checked build reports nothing
-// at exit (LeakSanitizer's exit code would be 23), and nothing fails.
+// at exit (a report would make the exit status 1), and nothing fails on the way out.
 TEST(GdiplusStartupDeathTest, AProgramThatNeverStartedTheLayerEndsCleanly) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a copy of this one
     EXPECT_EXIT(
