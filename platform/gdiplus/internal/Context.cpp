@@ -46,24 +46,25 @@ const char* GenericName(GenericFamily which) {
 }
 
 // Pango asks fontconfig on a thread of its own (it sorts the fallback fonts of a family ahead of need), and each
-// request queued there holds the font map until it is answered: the map and every font in it go only then. The
-// release waits for that, a little, so that the fonts are gone when GdiplusShutdown returns and before the leak
-// check at exit; a map still held after the wait is left to whoever holds it.
+// request queued there holds the font map until it is answered: the map and every font in it go only then, on
+// that thread. The release waits for that, a little, so that the fonts are gone when GdiplusShutdown returns and
+// before the leak check at exit; a map still held after the wait is left to whoever holds it. The sign is the end
+// of the map's finalisation (GObject frees an object's data last, after the fonts), not the clearing of weak
+// references, which comes first.
 void ReleaseFontMap(PangoFontMap* fontMap) {
     constexpr int kWaitSteps = 2000;
     constexpr gulong kStepMicroseconds = 1000;
-    GWeakRef map;
-    g_weak_ref_init(&map, fontMap);
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+    const Flag finalised = std::make_shared<std::atomic<bool>>(false);
+    g_object_set_data_full(G_OBJECT(fontMap), "travik-finalised", new Flag(finalised), [](gpointer data) {
+        Flag* flag = static_cast<Flag*>(data);
+        (*flag)->store(true, std::memory_order_release);
+        delete flag;
+    });
     g_object_unref(fontMap);
-    for (int step = 0; step < kWaitSteps; ++step) {
-        gpointer held = g_weak_ref_get(&map);
-        if (held == nullptr) {
-            break;
-        }
-        g_object_unref(held);
+    for (int step = 0; step < kWaitSteps && !finalised->load(std::memory_order_acquire); ++step) {
         g_usleep(kStepMicroseconds);
     }
-    g_weak_ref_clear(&map);
 }
 
 }  // namespace
