@@ -12,8 +12,8 @@
 // exactly one TKN_THUMBPOSITION.
 //
 // One board serves the whole run: each input renews it (SliderBoard::Renew) instead of making a new one. Set
-// TRAVIK_FUZZ_CHECK_RENEWAL=1 to run every input on a new board and on a renewed one and fail where the two runs
-// differ in a notification, a slider's state or a pixel.
+// TRAVIK_FUZZ_CHECK_RENEWAL=1 to run every input on a new board and on a renewed one (after the input before it,
+// and after itself) and fail where the runs differ in a notification, a slider's state or a pixel.
 //
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
 
@@ -449,8 +449,7 @@ void LogState(std::string& log, SliderBoard& board, HWND frame, int event) {
         return hwnd == nullptr ? -1 : hwnd == board.Parent() ? 10 : hwnd == frame ? 11 : 12;
     };
     char line[512];
-    std::snprintf(line, sizeof line, "event %d: focus %d, capture %d\n", event, where(GetFocus()),
-                  where(GetCapture()));
+    std::snprintf(line, sizeof line, "event %d: focus %d, capture %d\n", event, where(GetFocus()), where(GetCapture()));
     log += line;
     for (int i = 0; i < SliderBoard::kSliders; ++i) {
         const CTravikCtrl& s = board.Slider(i);
@@ -551,25 +550,8 @@ SliderBoard& BoardFor(FuzzInput& in, std::unique_ptr<SliderBoard>& board) {
     return *board;
 }
 
-// Runs an input on a new board and on a renewed one (used by the last input before) and fails unless both runs
-// sent the same notifications and left the same state and pixels after every event.
-void CheckRenewal(const std::uint8_t* data, std::size_t size, std::unique_ptr<SliderBoard>& board,
-                  std::vector<std::uint8_t>& previous) {
-    std::string fresh;
-    std::string renewed;
-    board.reset();
-    {
-        FuzzInput in(data, size);
-        std::unique_ptr<SliderBoard> first;
-        Run(in, BoardFor(in, first), &fresh);
-    }
-    {
-        FuzzInput before(previous.data(), previous.size());
-        Run(before, BoardFor(before, board), nullptr);
-        FuzzInput in(data, size);
-        Run(in, BoardFor(in, board), &renewed);
-    }
-    previous.assign(data, data + size);
+// Fails where two runs of an input differ, showing the first line that differs.
+void CompareRuns(const std::string& fresh, const std::string& renewed, const char* after) {
     if (fresh == renewed) {
         return;
     }
@@ -577,10 +559,33 @@ void CheckRenewal(const std::uint8_t* data, std::size_t size, std::unique_ptr<Sl
     while (at < fresh.size() && at < renewed.size() && fresh[at] == renewed[at]) {
         ++at;
     }
-    const std::size_t lineStart = fresh.rfind('\n', at) == std::string::npos ? 0 : fresh.rfind('\n', at) + 1;
-    std::fprintf(stderr, "a renewed board ran the input otherwise than a new one\nnew:     %s\nrenewed: %s\n",
-                 fresh.substr(lineStart, 400).c_str(), renewed.substr(lineStart, 400).c_str());
+    const std::size_t newline = fresh.rfind('\n', at);
+    const std::size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+    std::fprintf(stderr, "a board renewed after %s ran the input otherwise than a new one\nnew:     %s\nrenewed: %s\n",
+                 after, fresh.substr(lineStart, 400).c_str(), renewed.substr(lineStart, 400).c_str());
     std::abort();
+}
+
+// Runs an input on a new board, then on a renewed one twice (after the input run before it, then after itself),
+// and fails unless every run sent the same notifications and left the same state and pixels after every event.
+void CheckRenewal(const std::uint8_t* data, std::size_t size, std::unique_ptr<SliderBoard>& board,
+                  std::vector<std::uint8_t>& previous) {
+    std::string fresh;
+    board.reset();
+    {
+        FuzzInput in(data, size);
+        std::unique_ptr<SliderBoard> first;
+        Run(in, BoardFor(in, first), &fresh);
+    }
+    FuzzInput before(previous.data(), previous.size());
+    Run(before, BoardFor(before, board), nullptr);
+    for (const char* after : {"the input before it", "itself"}) {
+        std::string renewed;
+        FuzzInput in(data, size);
+        Run(in, BoardFor(in, board), &renewed);
+        CompareRuns(fresh, renewed, after);
+    }
+    previous.assign(data, data + size);
 }
 
 }  // namespace

@@ -116,7 +116,12 @@ void SliderBoard::Renew(const Backend::HeadlessOptions& options) {
     RemoveSliders();
     m_onNotify = nullptr;
     m_log = nullptr;
-    // The parent leaves the screen first, so that nothing below reaches it as input.
+    // The parent leaves the screen first, so that nothing below reaches it as input. A parent the last run hid may
+    // still be the active window (a hidden window can be activated), and would then not be activated, nor take
+    // the focus, when it shows again: it is shown first, so that hiding it deactivates it.
+    if (IsWindowVisible(m_hParent) == FALSE) {
+        ShowWindow(m_hParent, SW_SHOWNA);
+    }
     ShowWindow(m_hParent, SW_HIDE);
     ReleaseCapture();
     ClipCursor(nullptr);
