@@ -245,8 +245,8 @@ struct TextCase {
 };
 
 TEST_F(CacheIdentityTest, TextsAreTheSameWithAndWithoutTheCaches) {
-    // Text pictures: kept by layout, place, clip and colour; each is drawn on a new bitmap and on painted ones, with a
-    // translucent shape over it afterwards (which is blended, not copied, where the text lies).
+    // Texts in several styles, clips, colours, hints and a scale, with the layouts cached or not, each drawn on a new
+    // bitmap and on painted ones, with a translucent shape over it afterwards (laid by the shape cache).
     const TextCase cases[] = {
         {L"0.618034", RectF(10.3f, 5.7f, 80.0f, 24.0f), FontStyleRegular, 0, 0xFF000000, 1.0f,
          TextRenderingHintSystemDefault, false},

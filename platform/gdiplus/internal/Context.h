@@ -82,8 +82,8 @@ public:
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
 
-    // Pictures of fills, strokes and texts drawn in one pass (see ShapeCache.h), and Pango layouts of texts (see
-    // TextLayout.h), each within a budget of bytes.
+    // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
+    // within a budget of bytes.
     ShapeCache& Shapes() { return shapes_; }
     SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }

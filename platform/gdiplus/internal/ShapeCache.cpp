@@ -336,11 +336,10 @@ bool AreaWithin(cairo_surface_t* target, double x1, double y1, double x2, double
 }
 
 // Serves a keyed picture from the cache, makes it (the second time the key is drawn) or draws it directly (the
-// first time). path is the current path of state.cr as a copy (owned; null when paint draws everything), or
-// layPath lays it on state.cr when it is needed. A picture drawn directly touches area, or, unless boundKnown,
-// the whole image.
+// first time). path is a copy of the current path of state.cr (owned), or null, and then layPath lays the path on
+// state.cr when it is needed. A picture drawn directly touches area.
 void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area, ShapeBlend blend, cairo_path_t* path,
-                  const std::function<void()>& layPath, bool boundKnown, const std::function<void(cairo_t*)>& paint) {
+                  const std::function<void()>& layPath, const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
     ShapeCache& cache = Context::Get().Shapes();
@@ -350,18 +349,12 @@ void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area,
         if (path != nullptr) {
             cairo_path_destroy(path);
         }
-        if (layPath) {
-            layPath();
-        }
+        layPath();
         paint(cr);
-        if (boundKnown) {
-            MarkTouched(target, area);
-        } else {
-            MarkAllTouched(target);
-        }
+        MarkTouched(target, area);
         return;
     }
-    if (picture == nullptr && path == nullptr && layPath) {
+    if (picture == nullptr && path == nullptr) {
         layPath();
         path = cairo_copy_path(cr);
     }
@@ -424,25 +417,7 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         MarkAllTouched(target);
         return;
     }
-    ServePicture(state, std::move(key), area, blend, path, layPath, true, paint);
-}
-
-void DrawPicture(GraphicsState& state, std::string key, double x1, double y1, double x2, double y2,
-                 const std::function<void(cairo_t*)>& paint) {
-    cairo_t* cr = state.cr;
-    cairo_surface_t* target = cairo_get_target(cr);
-    DeviceRect area;
-    bool cached = CacheServes(state, target) && x1 < x2 && y1 < y2;
-    if (cached) {
-        AppendTargetKey(key, cr, target, ShapeBlend::Composite);
-        cached = AreaWithin(target, x1, y1, x2, y2, 0.0, key, &area);
-    }
-    if (!cached) {
-        paint(cr);
-        MarkAllTouched(target);
-        return;
-    }
-    ServePicture(state, std::move(key), area, ShapeBlend::Composite, nullptr, nullptr, false, paint);
+    ServePicture(state, std::move(key), area, blend, path, layPath, paint);
 }
 
 }  // namespace Gdiplus::detail

@@ -3,7 +3,7 @@
 // its pixels: the path in user space with the transform to device pixels, the fill rule, the anti-aliasing and
 // the brush or pen. Its picture is rasterised alone on a transparent image at the same device position, so that
 // laying it on the target (a copy where the target is still transparent there, a blend elsewhere) gives the pixels
-// that drawing it directly gives. Texts that Cairo draws in one composite go the same way (DrawPicture).
+// that drawing it directly gives.
 
 #include "LruCache.h"
 
@@ -79,13 +79,6 @@ private:
 // the shape, and is laid on the context only where the picture is not served.
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                const std::function<void(cairo_t*)>& paint);
-
-// Draws what paint draws (on the Cairo context it is given, with state.cr's transform) through the same cache:
-// key names everything that decides its pixels besides the transform and the target, and nothing it draws lies
-// outside device pixels (x1, y1) to (x2, y2). It is blended as Pixman's OVER with a mask does. Where the cache
-// cannot serve, it is drawn directly.
-void DrawPicture(GraphicsState& state, std::string key, double x1, double y1, double x2, double y2,
-                 const std::function<void(cairo_t*)>& paint);
 
 // Appends the bytes of a value to a key.
 template <typename T>
