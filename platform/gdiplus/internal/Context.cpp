@@ -83,12 +83,16 @@ void Context::SetCachesEnabled(bool enabled) {
         shapes_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
+        pictures_.Clear();
+        seenPictures_.Clear();
     }
 }
 
 void Context::ReleaseCaches() {
     shapes_.Clear();
     seenShapes_.Clear();
+    pictures_.Clear();
+    seenPictures_.Clear();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {

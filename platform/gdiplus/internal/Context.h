@@ -10,6 +10,7 @@
 #include "Bitmap.h"
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
+#include "DeferredDrawing.h"
 #include "ShapeCache.h"
 #include "TextBlock.h"
 
@@ -82,12 +83,18 @@ public:
     ShapeCache& Shapes() { return shapes_; }
     SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }
+    // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
+    // drawn lately: a picture is kept the second time its steps are drawn.
+    PictureCache& Pictures() { return pictures_; }
+    SeenShapes& RecentPictures() { return seenPictures_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
     bool CachesEnabled() const { return cachesEnabled_; }
     void SetCachesEnabled(bool enabled);
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
+    static constexpr std::size_t kPictureBudget = 768u << 10;
+    static constexpr std::size_t kSeenPicturesBudget = 8u << 10;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
 
@@ -132,6 +139,8 @@ private:
     ShapeCache shapes_{kShapeBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
+    PictureCache pictures_{kPictureBudget};
+    detail::SeenShapes seenPictures_{kSeenPicturesBudget};
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.
