@@ -31,11 +31,13 @@ struct Scene {
     const WCHAR* value;
 };
 
-// The control's drawing steps: body, value box, slider area with its caption, thumb with its focus outline.
-void Paint(Graphics& g, const Scene& s) {
+// The control's drawing steps: body, value box, slider area with its caption, thumb with its focus outline; shift
+// moves all of it by a world translation.
+void Paint(Graphics& g, const Scene& s, REAL shift = 0) {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.ResetTransform();
     g.ScaleTransform(s.scale, s.scale);
+    g.TranslateTransform(shift, shift);
     const REAL w = REAL(s.width) / s.scale, h = REAL(s.height) / s.scale;
     const REAL m = h * 0.05f + 0.5f;
     const RectF body(m, m, w - 2 * m, h - 2 * m);
@@ -359,10 +361,10 @@ std::vector<std::uint32_t> Laid(Bitmap& picture) {
 }
 
 // A frame of a scene: the control's steps on a new bitmap, laid on a target.
-std::vector<std::uint32_t> Frame(const Scene& s) {
+std::vector<std::uint32_t> Frame(const Scene& s, REAL shift = 0) {
     Bitmap bitmap(s.width, s.height, PixelFormat32bppARGB);
     Graphics g(&bitmap);
-    Paint(g, s);
+    Paint(g, s, shift);
     return Laid(bitmap);
 }
 
@@ -375,7 +377,8 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
     };
     for (const Scene& s : scenes) {
         SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
-        // The same frame with one step changed: another value text, another thumb place, another state colour.
+        // The same frame with one step changed: another value text, another thumb place, another state colour; and
+        // all of it moved by the transform.
         Scene text = s, place = s, state = s;
         text.value = L"-9";
         place.thumb = s.thumb + 0.001f;
@@ -383,6 +386,7 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
         detail::Context::Get().SetCachesEnabled(false);
         const auto direct = Frame(s);
         const std::vector<std::uint32_t> otherDirect[] = {Frame(text), Frame(place), Frame(state)};
+        const auto movedDirect = Frame(s, 0.5f);
         detail::Context::Get().SetCachesEnabled(true);
         for (int pass = 0; pass < 3; ++pass) {  // drawn, then kept, then served
             EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "pass " << pass;
@@ -395,6 +399,9 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
                     << "changed step " << i << ", pass " << pass;
             }
             EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "the first frame again after change " << i;
+        }
+        for (int pass = 0; pass < 3; ++pass) {  // the same steps under another transform
+            EXPECT_TRUE(SamePixels(Frame(s, 0.5f), movedDirect, s.width + 8)) << "moved, pass " << pass;
         }
     }
     EXPECT_LE(detail::Context::Get().Pictures().Bytes(), detail::Context::Get().Pictures().Budget());
