@@ -407,6 +407,26 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
     EXPECT_LE(detail::Context::Get().Pictures().Bytes(), detail::Context::Get().Pictures().Budget());
 }
 
+TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
+    const detail::HoldingPolicy& policy = detail::Context::Get().Holding();
+    Scene s{230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"};
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = Frame(s);
+    detail::Context::Get().SetCachesEnabled(true);
+    ASSERT_TRUE(policy.hold);
+    for (int i = 0; i < detail::HoldingPolicy::kMissesBeforeDrawingAtOnce; ++i) {
+        Scene other = s;
+        other.thumb = REAL(i) / 10.0f;
+        Frame(other);
+    }
+    EXPECT_FALSE(policy.hold) << "no frame was served: new bitmaps draw at once";
+    for (int pass = 0; pass < 3; ++pass) {  // drawn at once, then kept, then found kept
+        EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "drawn at once, pass " << pass;
+    }
+    EXPECT_TRUE(policy.hold) << "a frame that a kept picture would have served";
+    EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "served again";
+}
+
 // Something that reads or writes a bitmap in the middle of its drawing; what it read, as pixels.
 struct Reader {
     const char* name;
@@ -527,9 +547,13 @@ TEST_F(CacheIdentityTest, EveryReaderSeesTheStepsDrawnBeforeIt) {
         detail::Context::Get().SetCachesEnabled(false);
         const auto direct = frame(reader, &directRead);
         detail::Context::Get().SetCachesEnabled(true);
-        for (int pass = 0; pass < 3; ++pass) {
-            EXPECT_TRUE(SamePixels(frame(reader, &read), direct, s.width + 8)) << "pass " << pass;
-            EXPECT_TRUE(read == directRead) << "what the reader saw, pass " << pass;
+        for (bool atOnce : {false, true}) {  // held back, or drawn at once and named
+            for (int pass = 0; pass < 3; ++pass) {
+                detail::Context::Get().Holding().hold = !atOnce;
+                EXPECT_TRUE(SamePixels(frame(reader, &read), direct, s.width + 8))
+                    << "pass " << pass << (atOnce ? ", drawn at once" : "");
+                EXPECT_TRUE(read == directRead) << "what the reader saw, pass " << pass << (atOnce ? ", at once" : "");
+            }
         }
     }
     std::remove(png.c_str());

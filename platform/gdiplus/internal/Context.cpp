@@ -85,6 +85,7 @@ void Context::SetCachesEnabled(bool enabled) {
         textLayouts_.Clear();
         pictures_.Clear();
         seenPictures_.Clear();
+        holding_ = HoldingPolicy();
     }
 }
 
@@ -93,6 +94,7 @@ void Context::ReleaseCaches() {
     seenShapes_.Clear();
     pictures_.Clear();
     seenPictures_.Clear();
+    holding_ = HoldingPolicy();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {

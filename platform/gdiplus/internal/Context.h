@@ -87,6 +87,7 @@ public:
     // drawn lately: a picture is kept the second time its steps are drawn.
     PictureCache& Pictures() { return pictures_; }
     SeenShapes& RecentPictures() { return seenPictures_; }
+    HoldingPolicy& Holding() { return holding_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
     bool CachesEnabled() const { return cachesEnabled_; }
@@ -94,7 +95,7 @@ public:
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
     static constexpr std::size_t kPictureBudget = 768u << 10;
-    static constexpr std::size_t kSeenPicturesBudget = 8u << 10;
+    static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
 
@@ -141,6 +142,7 @@ private:
     LayoutCache textLayouts_{kLayoutBudget};
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
+    HoldingPolicy holding_;
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.

@@ -45,9 +45,11 @@ struct Step {
 };
 
 struct Deferred {
+    bool atOnce = false;  // the steps are drawn as they come and only named here
     float dpiX = 96.0f;
     float dpiY = 96.0f;
     std::vector<Step> steps;
+    int named = 0;    // steps named in the key
     std::string key;  // the size, the resolution and every step so far
 };
 
@@ -131,23 +133,28 @@ Deferred* Holding(const GraphicsState& state) {
     return record;
 }
 
-// Takes the graphics' settings into the step and its key, then keeps the step.
-void Keep(Deferred& record, const GraphicsState& state, Step step, const std::string& stepKey) {
+// Names a step with the graphics' settings in the record's key.
+void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const std::string& stepKey) {
+    AppendKey(record.key, kind);
+    AppendKey(record.key, state.world);
+    AppendKey(record.key, state.smoothing);
+    AppendKey(record.key, state.textHint);
+    AppendKey(record.key, state.compositing);
+    AppendKey(record.key, state.interpolation);
+    AppendKey(record.key, state.pixelOffset);
+    AppendKey(record.key, stepKey.size());
+    record.key += stepKey;
+    ++record.named;
+}
+
+// Takes the graphics' settings into the step, then keeps it.
+void Keep(Deferred& record, const GraphicsState& state, Step step) {
     step.world = state.world;
     step.smoothing = state.smoothing;
     step.textHint = state.textHint;
     step.compositing = state.compositing;
     step.interpolation = state.interpolation;
     step.pixelOffset = state.pixelOffset;
-    AppendKey(record.key, step.kind);
-    AppendKey(record.key, step.world);
-    AppendKey(record.key, step.smoothing);
-    AppendKey(record.key, step.textHint);
-    AppendKey(record.key, step.compositing);
-    AppendKey(record.key, step.interpolation);
-    AppendKey(record.key, step.pixelOffset);
-    AppendKey(record.key, stepKey.size());
-    record.key += stepKey;
     record.steps.push_back(std::move(step));
 }
 
@@ -192,6 +199,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
         return;
     }
     auto* record = new Deferred();
+    record->atOnce = !Context::Get().Holding().hold;
     record->dpiX = dpiX;
     record->dpiY = dpiY;
     AppendKey(record->key, cairo_image_surface_get_width(surface));
@@ -215,11 +223,15 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
         return false;
     }
     AppendPath(key, path);
+    Name(*record, state, Step::Kind::Fill, key);
+    if (record->atOnce) {
+        return false;
+    }
     Step step;
     step.kind = Step::Kind::Fill;
     step.brush.reset(brush.Clone());
     step.path.reset(path.Clone());
-    Keep(*record, state, std::move(step), key);
+    Keep(*record, state, std::move(step));
     return true;
 }
 
@@ -245,11 +257,15 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     AppendKey(key, pen.DashLengths().size());
     key.append(reinterpret_cast<const char*>(pen.DashLengths().data()), pen.DashLengths().size() * sizeof(REAL));
     AppendPath(key, path);
+    Name(*record, state, Step::Kind::Stroke, key);
+    if (record->atOnce) {
+        return false;
+    }
     Step step;
     step.kind = Step::Kind::Stroke;
     step.pen.reset(pen.Clone());
     step.path.reset(path.Clone());
-    Keep(*record, state, std::move(step), key);
+    Keep(*record, state, std::move(step));
     return true;
 }
 
@@ -279,6 +295,10 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     }
     AppendKey(key, length);
     key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(WCHAR));
+    Name(*record, state, Step::Kind::Text, key);
+    if (record->atOnce) {
+        return false;
+    }
     Step step;
     step.kind = Step::Kind::Text;
     step.text.assign(text, std::size_t(length));
@@ -288,7 +308,7 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     }
     step.brush.reset(brush.Clone());
     step.rect = rect;
-    Keep(*record, state, std::move(step), key);
+    Keep(*record, state, std::move(step));
     return true;
 }
 
@@ -300,24 +320,35 @@ void Settle(cairo_surface_t* surface) {
     // The record leaves the surface first, so that the steps drawn now are drawn, not recorded again.
     Deferred steps = std::move(*record);
     cairo_surface_set_user_data(surface, &kDeferredKey, nullptr, nullptr);
-    Replay(surface, steps);
+    if (!steps.steps.empty()) {
+        Replay(surface, steps);
+    }
 }
 
 SurfaceRef PictureToRead(cairo_surface_t* surface) {
     Deferred* record = RecordOf(surface);
-    if (record == nullptr || record->steps.empty()) {
+    Context& context = Context::Get();
+    if (record == nullptr || record->named == 0 || !context.CachesEnabled()) {
         Settle(surface);
         return SurfaceRef(cairo_surface_reference(surface));
     }
-    Context& context = Context::Get();
-    if (context.CachesEnabled()) {
-        if (KeptPicture* kept = context.Pictures().Find(record->key)) {
+    HoldingPolicy& policy = context.Holding();
+    if (KeptPicture* kept = context.Pictures().Find(record->key)) {
+        policy.misses = 0;
+        if (!record->atOnce) {
             return SurfaceRef(cairo_surface_reference(kept->image.get()));
         }
+        // Drawn at once, but a kept picture would have served: the next bitmaps hold their drawing back again.
+        policy.hold = true;
+        Settle(surface);
+        return SurfaceRef(cairo_surface_reference(surface));
+    }
+    if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
+        policy.hold = false;
     }
     std::string key = record->key;
     Settle(surface);
-    if (context.CachesEnabled() && context.RecentPictures().SeenBefore(key)) {
+    if (context.RecentPictures().SeenBefore(key)) {
         // Seen lately: the finished picture is kept for the next bitmap drawn from the same steps.
         const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
         SurfaceRef copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));

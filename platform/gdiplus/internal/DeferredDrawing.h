@@ -26,12 +26,14 @@ namespace Gdiplus::detail {
 
 struct GraphicsState;
 
-// A new, untouched image of this resolution holds its drawing back from now on.
+// A new, untouched image of this resolution holds its drawing back from now on (or, as the holding policy says,
+// draws at once and names its steps).
 void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY);
 
 // Records a fill, a stroke of an outline, or a text drawn by state onto its target in place of drawing it. False
 // when the target does not hold drawing back or this step cannot be held back (a clip, a kind of brush the key
-// cannot name, the caches off): the target has then been brought up to date, and the caller draws directly.
+// cannot name, the caches off): the target has then been brought up to date, and the caller draws directly. Also
+// false when the target draws at once: the step is then only named.
 bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPath& path);
 bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath& path);
 bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const Font& font, const RectF& rect,
@@ -43,6 +45,14 @@ void Settle(cairo_surface_t* surface);
 // The pixels to read the surface's picture from: a kept picture of the same steps (the surface itself then stays
 // as it is), or else the surface, settled. A picture drawn from steps seen lately is kept for the next time.
 SurfaceRef PictureToRead(cairo_surface_t* surface);
+
+// Whether new bitmaps hold their drawing back. They do while kept pictures serve; after a run of frames that none
+// served they draw at once and only name their steps, until a frame comes that a kept picture would have served.
+struct HoldingPolicy {
+    static constexpr int kMissesBeforeDrawingAtOnce = 8;
+    bool hold = true;
+    int misses = 0;  // frames in a row that no kept picture served
+};
 
 // A kept picture: the finished pixels of a bitmap drawn from a key's steps.
 struct KeptPicture {
