@@ -427,6 +427,26 @@ TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "served again";
 }
 
+TEST_F(CacheIdentityTest, ABitmapOfManyStepsIsTheSameAsDrawnAtOnce) {
+    // More steps than a bitmap holds back: the first ones are drawn when the limit is reached, the rest at once.
+    const auto frame = [] {
+        Bitmap bitmap(160, 90, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        for (int i = 0; i < 150; ++i) {
+            SolidBrush brush(Color(ARGB(0x30000000u + std::uint32_t(i) * 0x10307u)));
+            g.FillEllipse(&brush, REAL(i % 37) * 3.3f, REAL(i % 11) * 6.1f, 40.0f, 25.0f);
+        }
+        return Laid(bitmap);
+    };
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = frame();
+    detail::Context::Get().SetCachesEnabled(true);
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(SamePixels(frame(), direct, 168)) << "pass " << pass;
+    }
+}
+
 // Something that reads or writes a bitmap in the middle of its drawing; what it read, as pixels.
 struct Reader {
     const char* name;

@@ -27,6 +27,10 @@ namespace {
 // Cairo tells user data apart by the address of its key; the key holds nothing.
 const cairo_user_data_key_t kDeferredKey{};
 
+// A bitmap drawn with more steps than a control's picture draws them at once from then on, so that a record
+// never grows without bound.
+constexpr int kMostSteps = 64;
+
 struct Step {
     enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
     std::unique_ptr<GraphicsPath> path;
@@ -126,7 +130,7 @@ Deferred* Holding(const GraphicsState& state) {
     const cairo_matrix_t& b = state.base;
     const bool plain = state.clips.empty() && state.baseClip == nullptr && b.xx == 1 && b.yy == 1 && b.xy == 0 &&
                        b.yx == 0 && b.x0 == 0 && b.y0 == 0;
-    if (!plain || !Context::Get().CachesEnabled()) {
+    if (!plain || !Context::Get().CachesEnabled() || record->named >= kMostSteps) {
         Settle(target);
         return nullptr;
     }
