@@ -1,6 +1,5 @@
 # travik_add_test(NAME <name> SOURCES <files...> LIBS <targets...> LABELS <unit|headless|x11|e2e|fuzz...>)
-# Builds one GoogleTest executable and registers its tests with CTest, each labelled by what it needs. Every test
-# program carries the project's LeakSanitizer suppressions (tests/LeakSuppressions.cpp).
+# Builds one GoogleTest executable and registers its tests with CTest, each labelled by what it needs.
 function(travik_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_LABELS)
@@ -11,7 +10,7 @@ function(travik_add_test)
     endif()
     find_package(GTest REQUIRED)
     include(GoogleTest)
-    add_executable(${T_NAME} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/LeakSuppressions.cpp)
+    add_executable(${T_NAME} ${T_SOURCES})
     travik_warnings(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${T_NAME}

@@ -188,6 +188,10 @@ void HeadlessDriver::changeScreen(Size screen, std::optional<Rect> workArea) {
     queue(e);
 }
 
+void HeadlessDriver::changeDpi(int dpi) {
+    options_.dpi = dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
 void HeadlessDriver::loseDisplay() {
     Event e;
     e.type = EventType::DisplayLost;

@@ -72,6 +72,9 @@ public:
     void moveByUser(SurfaceId surface, const Rect& rect);
     // The screen takes a new size and work area (unset: the whole screen), as when a monitor is added.
     void changeScreen(Size screen, std::optional<Rect> workArea);
+    // The screen takes a new resolution (0 or less: the default), as when the user changes the scale; what is
+    // measured and drawn from then on uses it.
+    void changeDpi(int dpi);
     void loseDisplay();
     bool hasPendingInput() const { return !queue_.empty(); }
 

@@ -121,10 +121,6 @@ class Session:
                 env.pop(key, None)
             else:
                 env[key] = value
-        suppressions = os.environ.get("TRAVIK_LSAN_SUPPRESSIONS")
-        if suppressions:
-            # A sanitizer build: only the libraries' own start-up allocations are not reported as leaks.
-            env["LSAN_OPTIONS"] = "suppressions=" + suppressions + ":print_suppressions=0"
         sink = output if output is not None else subprocess.DEVNULL
         self.demo = subprocess.Popen([self.program] + self.args, env=env, stdin=subprocess.DEVNULL, stdout=sink,
                                      stderr=sink, start_new_session=True)

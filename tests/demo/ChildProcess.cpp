@@ -33,13 +33,6 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& chang
     for (char** entry = environ; *entry != nullptr; ++entry) {
         merged.emplace_back(*entry);
     }
-#ifdef TRAVIK_LSAN_SUPPRESSIONS
-    // A sanitizer build's programs know only fontconfig's start-up allocations as leaks to ignore.
-    if (std::none_of(merged.begin(), merged.end(),
-                     [](const std::string& e) { return e.starts_with("LSAN_OPTIONS="); })) {
-        merged.push_back(std::string("LSAN_OPTIONS=suppressions=") + TRAVIK_LSAN_SUPPRESSIONS);
-    }
-#endif
     for (const std::string& change : changes) {
         const std::string name = change.substr(0, change.find('=') + 1);
         std::erase_if(merged, [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });

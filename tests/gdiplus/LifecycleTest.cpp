@@ -65,6 +65,30 @@ TEST(GdiplusStartup, ObjectsWorkWithoutStartup) {
     EXPECT_GT(box.Width, 0);
 }
 
+// A program that draws without a GdiplusStartup (the window system's controls do) and ends with drawing objects
+// still alive: the end of the process lets go of the fonts Pango loaded, so a leak-checked build reports nothing
+// at exit (a report would make the exit status 1), and nothing fails on the way out.
+TEST(GdiplusStartupDeathTest, AProgramThatNeverStartedTheLayerEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a copy of this one
+    EXPECT_EXIT(
+        {
+            Bitmap bitmap(120, 40, PixelFormat32bppARGB);
+            Graphics g(&bitmap);
+            SolidBrush ink(Color(0xFF000000));
+            for (const wchar_t* family : {L"Verdana", L"Courier New", L"Times New Roman"}) {
+                for (int style : {FontStyleRegular, FontStyleBold, FontStyleItalic}) {
+                    Font font(family, 11.0f, style);
+                    g.DrawString(L"Value 12.5", -1, &font, PointF(2, 2), &ink);
+                }
+            }
+            Font kept(L"Tahoma", 9.0f);
+            RectF box;
+            g.MeasureString(L"kept to the end", -1, &kept, PointF(0, 0), &box);
+            std::exit(box.Width > 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 using GdiplusInvalidObjectTest = DrawingTest;
 
 TEST_F(GdiplusInvalidObjectTest, EveryCallOnAnInvalidGraphicsFailsAndDrawsNothing) {

@@ -11,6 +11,10 @@
 // buttons changed no value, a press on a thumb changed no value before a move, and every press that ended sent
 // exactly one TKN_THUMBPOSITION.
 //
+// One board serves the whole run: each input renews it (SliderBoard::Renew) instead of making a new one. Set
+// TRAVIK_FUZZ_CHECK_RENEWAL=1 to run every input on a new board and on a renewed one (after the input before it,
+// and after itself) and fail where the runs differ in a notification, a slider's state or a pixel.
+//
 // Set TRAVIK_FUZZ_TRACE=1 to have every event written to stderr, to replay a finding step by step.
 
 #include "FuzzInput.h"
@@ -20,7 +24,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace Travik::testing {
 namespace {
@@ -230,7 +238,8 @@ LRESULT CALLBACK FrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 HWND MakeFrame(HWND parent) {
-    // Each input has a window system of its own, so the class is registered again for each.
+    // A new board has a window system of its own, so the class is registered again for it (a renewed board's
+    // session has it already, and refuses).
     WNDCLASSW wc{};
     wc.lpfnWndProc = FrameProc;
     wc.lpszClassName = kFrameClass;
@@ -428,43 +437,155 @@ Backend::HeadlessOptions ScreenOf(FuzzInput& in) {
     return options;
 }
 
-void Run(FuzzInput& in) {
-    const std::size_t objectsBefore = Gdiplus::DebugLiveObjectCount();
-    {
-        const Backend::HeadlessOptions options = ScreenOf(in);
-        Trace("screen %ldx%ld at %ld dpi", options.screen.width, options.screen.height, options.dpi);
-        SliderBoard board(options);
-        board.TraceNotifications(kTrace);
-        const HWND frame = MakeFrame(board.Parent());
-        OwnerPlan plan;
-        board.OnNotify([&plan, &board](int slider, UINT) { ActInNotify(plan, board, slider); });
+// What a run of an input must repeat exactly, written after every event: every slider's numbers, texts, state
+// and window, focus, capture, the pointer and its confinement, and the pixels of every surface that shows.
+void LogState(std::string& log, SliderBoard& board, HWND frame, int event) {
+    const auto where = [&board, frame](HWND hwnd) -> int {
+        for (int i = 0; i < SliderBoard::kSliders; ++i) {
+            if (hwnd != nullptr && board.Slider(i).m_hWnd == hwnd) {
+                return i;
+            }
+        }
+        return hwnd == nullptr ? -1 : hwnd == board.Parent() ? 10 : hwnd == frame ? 11 : 12;
+    };
+    char line[512];
+    std::snprintf(line, sizeof line, "event %d: focus %d, capture %d\n", event, where(GetFocus()), where(GetCapture()));
+    log += line;
+    for (int i = 0; i < SliderBoard::kSliders; ++i) {
+        const CTravikCtrl& s = board.Slider(i);
+        RECT rc{};
+        GetWindowRect(s.m_hWnd, &rc);
+        RECT tip{};
+        if (s.m_pTipWnd != nullptr) {
+            GetWindowRect(s.m_pTipWnd->m_hWnd, &tip);
+        }
+        std::snprintf(line, sizeof line,
+                      "slider %d: window %d in %d at %d,%d,%d,%d shown %d enabled %d, range %a..%a, precision %d, "
+                      "value %a, state %d, tip %d at %d,%d,%d,%d, text ",
+                      i, IsWindow(s.m_hWnd), where(GetParent(s.m_hWnd)), rc.left, rc.top, rc.right, rc.bottom,
+                      IsWindowVisible(s.m_hWnd), IsWindowEnabled(s.m_hWnd), s.m_dMin, s.m_dMax, s.m_nPrecision,
+                      s.m_dValue, s.m_nState, s.m_pTipWnd != nullptr, tip.left, tip.top, tip.right, tip.bottom);
+        log += line;
+        log.append(s.m_strValue.begin(), s.m_strValue.end());
+        log += '\n';
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    RECT clip{};
+    GetClipCursor(&clip);
+    std::snprintf(line, sizeof line, "pointer %d,%d in %d,%d,%d,%d\n", cursor.x, cursor.y, clip.left, clip.top,
+                  clip.right, clip.bottom);
+    log += line;
+    Backend::HeadlessDriver& driver = board.Driver();
+    for (const Backend::SurfaceId id : driver.visibleSurfaces()) {
+        const Backend::HeadlessDriver::SurfaceState* surface = driver.surface(id);
+        std::size_t hash = 0;
+        if (surface->pixels) {
+            cairo_surface_t* pixels = surface->pixels.get();
+            cairo_surface_flush(pixels);
+            const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(pixels));
+            const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(pixels)) *
+                                      static_cast<std::size_t>(cairo_image_surface_get_height(pixels));
+            hash = data != nullptr ? std::hash<std::string_view>{}(std::string_view(data, bytes)) : 0;
+        }
+        std::snprintf(line, sizeof line, "surface at %d,%d %dx%d: pixels %zx\n", surface->rect.x, surface->rect.y,
+                      surface->rect.width, surface->rect.height, hash);
+        log += line;
+    }
+}
+
+// Gives the input's events to the board and checks after each; the board then holds its parent alone. With a log,
+// every notification and the state after every event are written to it.
+void Run(FuzzInput& in, SliderBoard& board, std::string* log) {
+    board.TraceNotifications(kTrace);
+    board.LogNotifications(log);
+    const HWND frame = MakeFrame(board.Parent());
+    OwnerPlan plan;
+    board.OnNotify([&plan, &board](int slider, UINT) { ActInNotify(plan, board, slider); });
+    board.BeforeEvent();
+    std::string failure = board.CheckAfterEvent(EventKind::Clock);
+    if (!failure.empty()) {
+        Fail(-1, failure);
+    }
+    if (log != nullptr) {
+        LogState(*log, board, frame, -1);
+    }
+    int largeResizesLeft = kLargeResizesPerInput;
+    for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
         board.BeforeEvent();
-        std::string failure = board.CheckAfterEvent(EventKind::Clock);
+        plan.acted = false;
+        const EventKind kind = GiveEvent(in, board, largeResizesLeft, frame, plan);
+        if (!board.Settle()) {
+            Fail(event, "the message loop never became idle");
+        }
+        failure = board.CheckAfterEvent(kind, plan.acted);
         if (!failure.empty()) {
-            Fail(-1, failure);
+            Fail(event, failure);
         }
-        int largeResizesLeft = kLargeResizesPerInput;
-        for (int event = 0; event < kMaxEvents && !in.Empty(); ++event) {
-            board.BeforeEvent();
-            plan.acted = false;
-            const EventKind kind = GiveEvent(in, board, largeResizesLeft, frame, plan);
-            if (!board.Settle()) {
-                Fail(event, "the message loop never became idle");
-            }
-            failure = board.CheckAfterEvent(kind, plan.acted);
-            if (!failure.empty()) {
-                Fail(event, failure);
-            }
-        }
-        board.OnNotify(nullptr);
-        board.Dismantle();
-        if (SliderBoard::LiveWindowCount() != 0) {
-            Fail(kMaxEvents, "windows outlived the sliders and their parent");
+        if (log != nullptr) {
+            LogState(*log, board, frame, event);
         }
     }
-    if (Gdiplus::DebugLiveObjectCount() != objectsBefore) {
+    board.OnNotify(nullptr);
+    board.LogNotifications(nullptr);
+    board.RemoveSliders();
+    DestroyWindow(frame);
+    if (SliderBoard::LiveWindowCount() != 1) {
+        Fail(kMaxEvents, "windows outlived the sliders");
+    }
+    if (Gdiplus::DebugLiveObjectCount() != board.ObjectsWithoutSliders()) {
         Fail(kMaxEvents, "drawing objects outlived the sliders");
     }
+}
+
+// The board for an input: a new one, or the one of the last input renewed for this one.
+SliderBoard& BoardFor(FuzzInput& in, std::unique_ptr<SliderBoard>& board) {
+    const Backend::HeadlessOptions options = ScreenOf(in);
+    Trace("screen %ldx%ld at %ld dpi", options.screen.width, options.screen.height, options.dpi);
+    if (board) {
+        board->Renew(options);
+    } else {
+        board = std::make_unique<SliderBoard>(options);
+    }
+    return *board;
+}
+
+// Fails where two runs of an input differ, showing the first line that differs.
+void CompareRuns(const std::string& fresh, const std::string& renewed, const char* after) {
+    if (fresh == renewed) {
+        return;
+    }
+    std::size_t at = 0;
+    while (at < fresh.size() && at < renewed.size() && fresh[at] == renewed[at]) {
+        ++at;
+    }
+    const std::size_t newline = fresh.rfind('\n', at);
+    const std::size_t lineStart = newline == std::string::npos ? 0 : newline + 1;
+    std::fprintf(stderr, "a board renewed after %s ran the input otherwise than a new one\nnew:     %s\nrenewed: %s\n",
+                 after, fresh.substr(lineStart, 400).c_str(), renewed.substr(lineStart, 400).c_str());
+    std::abort();
+}
+
+// Runs an input on a new board, then on a renewed one twice (after the input run before it, then after itself),
+// and fails unless every run sent the same notifications and left the same state and pixels after every event.
+void CheckRenewal(const std::uint8_t* data, std::size_t size, std::unique_ptr<SliderBoard>& board,
+                  std::vector<std::uint8_t>& previous) {
+    std::string fresh;
+    board.reset();
+    {
+        FuzzInput in(data, size);
+        std::unique_ptr<SliderBoard> first;
+        Run(in, BoardFor(in, first), &fresh);
+    }
+    FuzzInput before(previous.data(), previous.size());
+    Run(before, BoardFor(before, board), nullptr);
+    for (const char* after : {"the input before it", "itself"}) {
+        std::string renewed;
+        FuzzInput in(data, size);
+        Run(in, BoardFor(in, board), &renewed);
+        CompareRuns(fresh, renewed, after);
+    }
+    previous.assign(data, data + size);
 }
 
 }  // namespace
@@ -473,7 +594,16 @@ void Run(FuzzInput& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Travik::testing;
     static GdiplusRun gdiplus;  // one drawing context for the whole run, as a program has
+    // One board for the whole run, renewed for every input: a new session, parent and backing store per input cost
+    // about a third of an input.
+    static std::unique_ptr<SliderBoard> board;
+    static const bool checkRenewal = std::getenv("TRAVIK_FUZZ_CHECK_RENEWAL") != nullptr;
+    static std::vector<std::uint8_t> previous;
+    if (checkRenewal) {
+        CheckRenewal(data, size, board, previous);
+        return 0;
+    }
     FuzzInput in(data, size);
-    Run(in);
+    Run(in, BoardFor(in, board), nullptr);
     return 0;
 }

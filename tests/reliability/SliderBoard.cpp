@@ -79,7 +79,13 @@ SliderBoard::SliderBoard(const Backend::HeadlessOptions& options) : m_session(op
                                 kParentRect.right - kParentRect.left, kParentRect.bottom - kParentRect.top, nullptr,
                                 nullptr, nullptr, nullptr);
     SetWindowLongPtrW(m_hParent, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    MakeSliders();
+    ShowWindow(m_hParent, SW_SHOW);
+    Settle();
+}
 
+void SliderBoard::MakeSliders() {
+    m_objectsWithoutSliders = Gdiplus::DebugLiveObjectCount();
     for (int i = 0; i < kSliders; ++i) {
         const SliderSpec& spec = kSpecs[i];
         m_sliders[static_cast<std::size_t>(i)] = MakeSlider(spec.type);
@@ -93,6 +99,60 @@ SliderBoard::SliderBoard(const Backend::HeadlessOptions& options) : m_session(op
         slider.SetCaption(spec.caption);
     }
     RememberRanges();
+    m_pressSincePosition = {};
+    m_before = {};
+    m_heldValue = {};
+    m_seen.clear();
+}
+
+void SliderBoard::RemoveSliders() {
+    // Each slider destroys its tip and its window, wherever the window is.
+    for (auto& slider : m_sliders) {
+        slider.reset();
+    }
+}
+
+void SliderBoard::Renew(const Backend::HeadlessOptions& options) {
+    RemoveSliders();
+    m_onNotify = nullptr;
+    m_log = nullptr;
+    // The parent leaves the screen first, so that nothing below reaches it as input. A parent the last run hid may
+    // still be the active window (a hidden window can be activated), and would then not be activated, nor take
+    // the focus, when it shows again: it is shown first, so that hiding it deactivates it.
+    if (IsWindowVisible(m_hParent) == FALSE) {
+        ShowWindow(m_hParent, SW_SHOWNA);
+    }
+    ShowWindow(m_hParent, SW_HIDE);
+    ReleaseCapture();
+    ClipCursor(nullptr);
+    Backend::HeadlessDriver& driver = Driver();
+    for (const auto button :
+         {Backend::PointerButton::Left, Backend::PointerButton::Right, Backend::PointerButton::Middle}) {
+        if (driver.isButtonDown(button)) {
+            driver.releaseButton(button);
+        }
+    }
+    for (int vk = 0; vk < 256; ++vk) {
+        if (driver.isKeyDown(vk)) {
+            driver.releaseKey(vk);
+        }
+    }
+    driver.changeScreen(options.screen, options.workArea);
+    driver.changeDpi(options.dpi);
+    Settle();
+    // A new screen has the pointer at its centre; moved there without an event, as it starts.
+    const Backend::Size screen = driver.screenSize();
+    SetCursorPos(screen.width / 2, screen.height / 2);
+    // Longer than any interval the window system or a slider measures (double clicks, the tip's delays).
+    constexpr std::uint64_t kLapse = 60000;
+    m_session.advance(kLapse);
+    EnableWindow(m_hParent, TRUE);
+    SetWindowPos(m_hParent, nullptr, kParentRect.left, kParentRect.top, kParentRect.right - kParentRect.left,
+                 kParentRect.bottom - kParentRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    Settle();
+    MakeSliders();
+    // What the last run drew stays in the parent's backing store until the parent paints it over.
+    InvalidateRect(m_hParent, nullptr, TRUE);
     ShowWindow(m_hParent, SW_SHOW);
     Settle();
 }
@@ -102,10 +162,8 @@ SliderBoard::~SliderBoard() {
 }
 
 void SliderBoard::Dismantle() {
-    // Each slider destroys its tip and its window; the session, a member, then ends the window system.
-    for (auto& slider : m_sliders) {
-        slider.reset();
-    }
+    // The session, a member, then ends the window system.
+    RemoveSliders();
     if (m_hParent != nullptr && IsWindow(m_hParent)) {
         DestroyWindow(m_hParent);
     }
@@ -147,9 +205,17 @@ void SliderBoard::Record(const NMHDR& header) {
         seen.captured = GetCapture() == s.m_hWnd;
         seen.valueInRange = s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax;
     }
-    if (m_trace) {
-        std::fprintf(stderr, "  notification %d from slider %d, state %d%s%s\n", static_cast<int>(seen.code),
-                     seen.slider, seen.state, seen.pending ? ", not painted" : "", seen.captured ? ", captured" : "");
+    if (m_trace || m_log != nullptr) {
+        char line[160];
+        std::snprintf(line, sizeof line, "  notification %d from slider %d, state %d%s%s\n",
+                      static_cast<int>(seen.code), seen.slider, seen.state, seen.pending ? ", not painted" : "",
+                      seen.captured ? ", captured" : "");
+        if (m_trace) {
+            std::fputs(line, stderr);
+        }
+        if (m_log != nullptr) {
+            m_log->append(line);
+        }
     }
     m_seen.push_back(seen);
 }

@@ -7,7 +7,9 @@
 // be checked from the parent's side, as an owner sees them.
 //
 // The board needs GDI+ running (GdiplusRun) and makes its own window-system session; destroying it destroys the
-// sliders, their tips, the parent and the session.
+// sliders, their tips, the parent and the session. A board can be renewed for another run (Renew): the session and
+// the parent stay, the sliders are made again, and everything a run may have changed is put back as a new board
+// has it.
 
 #include "HeadlessSession.h"
 #include "TipWnd.h"
@@ -82,6 +84,16 @@ public:
     // Destroys the sliders (and with them their tips) and the parent; the session stays. The destructor does it
     // when it has not been done.
     void Dismantle();
+    // Destroys the sliders and their tips; the parent and the session stay.
+    void RemoveSliders();
+    // Makes the board as a new one on a screen of the given size and resolution, within the same session: the
+    // sliders are made again, the parent takes its first place, shows, enabled, and is painted afresh, and what
+    // the last run left on the window system and the driver is let go: buttons and keys held, capture,
+    // confinement, the pointer's place (the screen's centre, as on a new screen) and pending time (timers and
+    // double-click intervals lapse). Windows of the last run other than the parent must be gone.
+    void Renew(const Backend::HeadlessOptions& options);
+    // The drawing objects alive (Gdiplus::DebugLiveObjectCount) before the sliders were made.
+    std::size_t ObjectsWithoutSliders() const { return m_objectsWithoutSliders; }
 
     // Runs the message loop until idle; false when it never became idle.
     bool Settle() { return m_session.runUntilIdle(); }
@@ -94,6 +106,8 @@ public:
     void OnNotify(std::function<void(int slider, UINT code)> handler) { m_onNotify = std::move(handler); }
     // Writes every notification to stderr as it arrives.
     void TraceNotifications(bool on) { m_trace = on; }
+    // Appends every notification, as the parent saw it, to a text (null: no more), to compare two runs.
+    void LogNotifications(std::string* log) { m_log = log; }
 
     // What must hold between events; each returns an empty text when it holds, else what went wrong.
     // Range, value and value text of every slider.
@@ -123,6 +137,8 @@ public:
 
 private:
     static LRESULT ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // Makes the four sliders in the parent and starts the checks' bookkeeping afresh.
+    void MakeSliders();
     int IndexOf(HWND hwnd) const;
     void Record(const NMHDR& header);
 
@@ -151,6 +167,8 @@ private:
     std::array<std::optional<double>, kSliders> m_heldValue{};
     std::vector<SeenNotification> m_seen;
     bool m_trace = false;
+    std::string* m_log = nullptr;
+    std::size_t m_objectsWithoutSliders = 0;
 };
 
 }  // namespace Travik::testing

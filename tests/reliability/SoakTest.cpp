@@ -319,58 +319,63 @@ TEST(SoakTest, TheDemoDialogSurvivesALongRunAndReturnsWhatItTook) {
     TravikDemo::RegisterDemoResources();
     INITCOMMONCONTROLSEX controls = {sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    GdiplusRun gdiplus;
+    {
+        GdiplusRun gdiplus;
 
-    const std::uint64_t events = EnvNumber("TRAVIK_SOAK_EVENTS", 100000);
-    SoakScript script(session.driver(), events, static_cast<std::uint32_t>(EnvNumber("TRAVIK_SOAK_SEED", 1)));
-    session.driver().setScript([&script](Backend::HeadlessDriver&) { return script.Step(); });
-    auto runDialogOnce = [&script] {
-        CTravikDlg dialog;
-        script.Attach(&dialog);
-        dialog.DoModal();
-        script.Attach(nullptr);
-    };
+        const std::uint64_t events = EnvNumber("TRAVIK_SOAK_EVENTS", 100000);
+        SoakScript script(session.driver(), events, static_cast<std::uint32_t>(EnvNumber("TRAVIK_SOAK_SEED", 1)));
+        session.driver().setScript([&script](Backend::HeadlessDriver&) { return script.Step(); });
+        auto runDialogOnce = [&script] {
+            CTravikDlg dialog;
+            script.Attach(&dialog);
+            dialog.DoModal();
+            script.Attach(nullptr);
+        };
 
-    // The warm-up fills the caches every later round uses (fonts, images, classes).
-    script.QueueWarmUp();
-    runDialogOnce();
-    ASSERT_TRUE(script.WarmUpDone()) << "the dialog ended during the warm-up";
-    ASSERT_EQ(script.EventsLeft(), events) << "the warm-up used random events";
-    const Footprint start = Measure();
-    EXPECT_EQ(start.windows, 0) << "windows outlived the dialog";
-
-    int rounds = 0;
-    while (script.EventsLeft() > 0 && script.Failure().empty()) {
-        const std::uint64_t before = script.EventsLeft();
+        // The warm-up fills the caches every later round uses (fonts, images, classes).
+        script.QueueWarmUp();
         runDialogOnce();
-        ++rounds;
-        EXPECT_EQ(SliderBoard::LiveWindowCount(), start.windows) << "after round " << rounds;
-        EXPECT_EQ(Gdiplus::DebugLiveObjectCount(), start.drawingObjects) << "after round " << rounds;
-        ASSERT_LT(script.EventsLeft(), before) << "a round used no events: the dialog no longer runs";
-        if (std::getenv("TRAVIK_SOAK_TRACE") != nullptr) {
-            std::fprintf(stderr, "round %d: %llu events left, heap %zu\n", rounds,
-                         static_cast<unsigned long long>(script.EventsLeft()), HeapInUse());
-        }
-    }
-    EXPECT_EQ(script.Failure(), "");
+        ASSERT_TRUE(script.WarmUpDone()) << "the dialog ended during the warm-up";
+        ASSERT_EQ(script.EventsLeft(), events) << "the warm-up used random events";
+        const Footprint start = Measure();
+        EXPECT_EQ(start.windows, 0) << "windows outlived the dialog";
 
-    const Footprint end = Measure();
-    EXPECT_EQ(end.windows, start.windows);
-    EXPECT_EQ(end.drawingObjects, start.drawingObjects);
-    // The heap may differ by what the font and text caches hold for sizes first seen after the warm-up; they are
-    // bounded, so a fixed allowance separates that from a leak, which grows with the number of events.
-    constexpr std::size_t kHeapAllowance = 4u << 20;
-    EXPECT_LE(end.heap, start.heap + kHeapAllowance)
-        << "heap grew from " << start.heap << " to " << end.heap << " bytes over " << events << " events and " << rounds
-        << " rounds";
+        int rounds = 0;
+        while (script.EventsLeft() > 0 && script.Failure().empty()) {
+            const std::uint64_t before = script.EventsLeft();
+            runDialogOnce();
+            ++rounds;
+            EXPECT_EQ(SliderBoard::LiveWindowCount(), start.windows) << "after round " << rounds;
+            EXPECT_EQ(Gdiplus::DebugLiveObjectCount(), start.drawingObjects) << "after round " << rounds;
+            ASSERT_LT(script.EventsLeft(), before) << "a round used no events: the dialog no longer runs";
+            if (std::getenv("TRAVIK_SOAK_TRACE") != nullptr) {
+                std::fprintf(stderr, "round %d: %llu events left, heap %zu\n", rounds,
+                             static_cast<unsigned long long>(script.EventsLeft()), HeapInUse());
+            }
+        }
+        EXPECT_EQ(script.Failure(), "");
+
+        const Footprint end = Measure();
+        EXPECT_EQ(end.windows, start.windows);
+        EXPECT_EQ(end.drawingObjects, start.drawingObjects);
+        // The heap may differ by what the font and text caches hold for sizes first seen after the warm-up; they are
+        // bounded, so a fixed allowance separates that from a leak, which grows with the number of events.
+        constexpr std::size_t kHeapAllowance = 4u << 20;
+        EXPECT_LE(end.heap, start.heap + kHeapAllowance)
+            << "heap grew from " << start.heap << " to " << end.heap << " bytes over " << events << " events and "
+            << rounds << " rounds";
+        RecordProperty("rounds", rounds);
+        RecordProperty("queued_steps", script.QueuedStepsRun());
+        RecordProperty("steps_with_other_window", script.StepsWithOtherWindow());
+        RecordProperty("heap_start", static_cast<int>(start.heap));
+        RecordProperty("heap_end", static_cast<int>(end.heap));
+    }
+    // Until GdiplusShutdown, Pango's font map holds fontconfig patterns of the fonts the dialog used; a pattern
+    // reaches its values by offsets, not pointers, so LeakSanitizer would call them unreachable. The check comes
+    // after it.
 #if defined(TRAVIK_SOAK_ASAN)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks";
 #endif
-    RecordProperty("rounds", rounds);
-    RecordProperty("queued_steps", script.QueuedStepsRun());
-    RecordProperty("steps_with_other_window", script.StepsWithOtherWindow());
-    RecordProperty("heap_start", static_cast<int>(start.heap));
-    RecordProperty("heap_end", static_cast<int>(end.heap));
 }
 
 }  // namespace

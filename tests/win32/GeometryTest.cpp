@@ -3,6 +3,7 @@
 #include "WindowFixture.h"
 
 #include <limits>
+#include <utility>
 
 namespace win32test {
 namespace {
@@ -144,6 +145,13 @@ TEST(ScreenTest, WorkAreaScreenAndResolutionComeFromTheDriver) {
     HDC dc = GetDC(nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 144);
     ReleaseDC(nullptr, dc);
+    // A new resolution holds for what is measured from then on; none (0) is the default one.
+    for (const auto& [dpi, expected] : {std::pair{120, 120}, std::pair{0, USER_DEFAULT_SCREEN_DPI}}) {
+        session.driver().changeDpi(dpi);
+        dc = GetDC(nullptr);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), expected);
+        ReleaseDC(nullptr, dc);
+    }
     EXPECT_EQ(GetTickCount(), 0u);
     session.advance(1234);
     EXPECT_EQ(GetTickCount(), 1234u);

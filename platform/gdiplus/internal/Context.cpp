@@ -45,6 +45,28 @@ const char* GenericName(GenericFamily which) {
     return "sans-serif";
 }
 
+// Pango asks fontconfig on a thread of its own (it sorts the fallback fonts of a family ahead of need), and each
+// request queued there holds the font map until it is answered: the map and every font in it go only then, on
+// that thread. The release waits for that, a little, so that the fonts are gone when GdiplusShutdown returns and
+// before the leak check at exit; a map still held after the wait is left to whoever holds it. The sign is the end
+// of the map's finalisation (GObject frees an object's data last, after the fonts), not the clearing of weak
+// references, which comes first.
+void ReleaseFontMap(PangoFontMap* fontMap) {
+    constexpr int kWaitSteps = 2000;
+    constexpr gulong kStepMicroseconds = 1000;
+    using Flag = std::shared_ptr<std::atomic<bool>>;
+    const Flag finalised = std::make_shared<std::atomic<bool>>(false);
+    g_object_set_data_full(G_OBJECT(fontMap), "travik-finalised", new Flag(finalised), [](gpointer data) {
+        Flag* flag = static_cast<Flag*>(data);
+        (*flag)->store(true, std::memory_order_release);
+        delete flag;
+    });
+    g_object_unref(fontMap);
+    for (int step = 0; step < kWaitSteps && !finalised->load(std::memory_order_acquire); ++step) {
+        g_usleep(kStepMicroseconds);
+    }
+}
+
 }  // namespace
 
 float Context::ScreenDpi() const {
@@ -52,11 +74,39 @@ float Context::ScreenDpi() const {
     return dpi > 0.0f && dpi < 10000.0f ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
+// Released at exit (below), never destroyed: objects with static storage duration may still be destroyed, and
+// may even draw, after this one would be.
+Context*& Context::Instance() {
+    static Context* context = nullptr;
+    return context;
+}
+
 Context& Context::Get() {
-    // Never destroyed: objects with static storage duration may still be destroyed after this one would be.
-    static Context* context = new Context();
+    Context*& context = Instance();
+    if (context == nullptr) {
+        context = new Context();
+    }
     return *context;
 }
+
+void Context::ReleaseAtExit() {
+    if (Context* context = Instance()) {
+        context->ReleaseCaches();
+    }
+}
+
+namespace {
+
+// Made while the program starts, so destroyed at exit after every object with static storage duration made
+// later (the window system's instance, an application's objects) and after every atexit handler registered
+// later: the last drawing such objects do at exit has happened by then. Pango's font map holds every font it
+// loaded, so a program that never calls GdiplusShutdown lets go of them here.
+struct ReleaseAtExitOnDestruction {
+    ~ReleaseAtExitOnDestruction() { Context::ReleaseAtExit(); }
+};
+const ReleaseAtExitOnDestruction releaseAtExit;
+
+}  // namespace
 
 Status Context::Startup(ULONG_PTR* token) {
     ULONG_PTR t = nextToken_++;
@@ -112,7 +162,7 @@ void Context::ReleaseCaches() {
         }
     }
     if (fontMap_ != nullptr) {
-        g_object_unref(fontMap_);
+        ReleaseFontMap(fontMap_);
         fontMap_ = nullptr;
     }
     // The generic records and objects stay: callers may hold pointers to them across a shutdown.
@@ -207,6 +257,8 @@ PangoContext* Context::PangoContextFor(GlyphRendering rendering) {
     auto& slot = pango_[static_cast<int>(rendering)];
     if (slot == nullptr) {
         if (fontMap_ == nullptr) {
+            // A font map without fonts still lays out text (as boxes), so a failed start changes nothing here.
+            StartFontconfig();
             fontMap_ = pango_cairo_font_map_new();
         }
         slot = pango_font_map_create_context(fontMap_);

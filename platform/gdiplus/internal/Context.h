@@ -4,8 +4,11 @@
 // shape pictures.
 //
 // The context is made on first use and lives for the whole process, so objects made before GdiplusStartup or
-// destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches. The layer is used from one
-// thread, the user-interface thread; the context takes no locks except for the live count.
+// destroyed after GdiplusShutdown always find it. GdiplusShutdown empties its caches, and so does the end of the
+// process, for programs that draw without a GdiplusStartup (the window system's controls do): at exit, after
+// everything made since the drawing layer was loaded has been destroyed, the fonts, Pango contexts and caches are
+// released. Whatever draws later still works; it makes them again. The layer is used from one thread, the
+// user-interface thread; the context takes no locks except for the live count.
 
 #include "Bitmap.h"
 #include "FamilyRecord.h"
@@ -58,6 +61,8 @@ enum class GenericFamily { SansSerif, Serif, Monospace };
 class Context {
 public:
     static Context& Get();
+    // Empties the caches of the context if one was made; the end of the process calls it.
+    static void ReleaseAtExit();
 
     Status Startup(ULONG_PTR* token);
     void Shutdown(ULONG_PTR token);
@@ -109,6 +114,7 @@ public:
 
 private:
     Context() = default;
+    static Context*& Instance();
     void ReleaseCaches();
 
     struct FaceKey {

@@ -4,6 +4,17 @@
 
 #include <fontconfig/fontconfig.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TRAVIK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TRAVIK_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(TRAVIK_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <array>
 #include <memory>
 #include <string_view>
@@ -100,8 +111,18 @@ std::optional<std::string> ResolveThroughFontconfig(const std::string& name) {
 
 }  // namespace
 
+bool StartFontconfig() {
+#if defined(TRAVIK_LEAK_CHECKED)
+    // Debian 12's fontconfig (2.14.1) keeps, unreachable for LeakSanitizer, a few blocks it allocates while it
+    // parses its configuration (a program that only calls FcInit shows them). Only the start-up is left out of
+    // the leak check: what fontconfig allocates afterwards, for us or for Pango, is checked like our own memory.
+    __lsan::ScopedDisabler startup;
+#endif
+    return FcInit() == FcTrue;
+}
+
 std::optional<std::string> ResolveFamilyName(const std::string& utf8Name) {
-    if (utf8Name.empty() || !FcInit()) {
+    if (utf8Name.empty() || !StartFontconfig()) {
         return std::nullopt;
     }
     if (auto direct = ResolveThroughFontconfig(utf8Name)) {

@@ -235,8 +235,10 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     if (status != Ok) {
         return status;
     }
-    // Pango keeps about a glyph record and a few attributes per character beside the text.
-    const std::size_t bytes = 2048 + key.size() + std::size_t(length) * 96;
+    // Pango keeps about a glyph record and a few attributes per character it laid out (of a long text in a
+    // rectangle with a height, only the part up to its last visible lines) beside the text.
+    const std::size_t laidOut = std::size_t(std::max(0, pango_layout_get_character_count(made.layout.get())));
+    const std::size_t bytes = 2048 + key.size() + laidOut * 96;
     const CachedLayout* kept = cache.Insert(std::move(key), std::move(made), bytes);
     if (kept == nullptr) {
         // Too big to keep: laid out again in the shared layout, which stays valid until the next layout.
