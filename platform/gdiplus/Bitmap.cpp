@@ -4,6 +4,7 @@
 #include "WinConstants.h"
 
 #include "internal/Context.h"
+#include "internal/DeferredDrawing.h"
 #include "internal/DrawnArea.h"
 #include "internal/ImageStore.h"
 
@@ -81,6 +82,13 @@ void detail::SetScreenDpiSource(ScreenDpiSource source) {
 Image::Image() = default;
 Image::~Image() = default;
 
+detail::ImageStore* Image::Store() const {
+    if (store_) {
+        detail::Settle(store_->surface);
+    }
+    return store_.get();
+}
+
 Status Image::setStatus(Status status) const {
     if (status != Ok) {
         lastStatus_ = status;
@@ -135,6 +143,8 @@ Bitmap::Bitmap(INT width, INT height, PixelFormat) {
     store_->dpiX = store_->dpiY = detail::Context::Get().ScreenDpi();
     // A new image is transparent: the first shapes drawn on it are copied rather than blended.
     detail::MarkUntouched(store_->surface, true);
+    // Its drawing waits until the pixels are needed: a picture drawn from the same steps before may serve.
+    detail::StartDeferring(store_->surface, store_->dpiX, store_->dpiY);
 }
 
 Bitmap::Bitmap(std::unique_ptr<detail::ImageStore> store, Status failure) {
@@ -153,6 +163,7 @@ Status Bitmap::GetPixel(INT x, INT y, Color* color) const {
     if (x < 0 || y < 0 || x >= store_->width || y >= store_->height) {
         return setStatus(InvalidParameter);
     }
+    detail::Settle(store_->surface);
     cairo_surface_flush(store_->surface);
     *color = Color(Unpremultiply(Row(store_->surface, y)[x]));
     return Ok;
@@ -162,6 +173,7 @@ Status Bitmap::SetPixel(INT x, INT y, const Color& color) {
     if (!store_ || x < 0 || y < 0 || x >= store_->width || y >= store_->height) {
         return setStatus(InvalidParameter);
     }
+    detail::Settle(store_->surface);
     cairo_surface_flush(store_->surface);
     Row(store_->surface, y)[x] = Premultiply(color.GetValue());
     cairo_surface_mark_dirty_rectangle(store_->surface, x, y, 1, 1);
@@ -187,6 +199,8 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
     if ((flags & (ImageLockModeRead | ImageLockModeWrite)) == 0) {
         return setStatus(InvalidParameter);
     }
+    // The rows hold every step drawn so far when they are read, and take them before they are written back.
+    detail::Settle(store_->surface);
     auto lock = std::make_unique<LockState>();
     lock->rect = area;
     lock->flags = flags;
@@ -203,6 +217,7 @@ Status Bitmap::LockBits(const Rect* rect, UINT flags, PixelFormat format, Bitmap
         lock->stride = area.Width * 4;
     }
     if (flags & ImageLockModeRead) {
+        detail::Settle(store_->surface);
         cairo_surface_flush(store_->surface);
         for (INT y = 0; y < area.Height; ++y) {
             const std::uint32_t* in = Row(store_->surface, area.Y + y) + area.X;
@@ -231,6 +246,7 @@ Status Bitmap::UnlockBits(BitmapData* data) {
         return setStatus(WrongState);
     }
     if (lock_->flags & ImageLockModeWrite) {
+        detail::Settle(store_->surface);
         cairo_surface_flush(store_->surface);
         const Rect& area = lock_->rect;
         for (INT y = 0; y < area.Height; ++y) {
@@ -263,6 +279,7 @@ Status Bitmap::SavePng(const char* path) const {
     if (path == nullptr || *path == 0 || !store_) {
         return setStatus(InvalidParameter);
     }
+    detail::Settle(store_->surface);
     cairo_surface_flush(store_->surface);
     switch (cairo_surface_write_to_png(store_->surface, path)) {
         case CAIRO_STATUS_SUCCESS:

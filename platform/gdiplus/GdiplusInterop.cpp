@@ -2,6 +2,7 @@
 
 #include "GdiplusInterop.h"
 
+#include "internal/DeferredDrawing.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
@@ -56,6 +57,8 @@ cairo_t* ContextOf(const Graphics* graphics) {
     if (graphics == nullptr || graphics->State() == nullptr) {
         return nullptr;
     }
+    // Whoever holds the context draws at once: what the target holds back is drawn first.
+    detail::Settle(cairo_get_target(graphics->State()->cr));
     graphics->State()->UseMatrix(detail::GraphicsState::Grid::Exact);
     detail::MarkAllTouched(cairo_get_target(graphics->State()->cr));
     return graphics->State()->cr;

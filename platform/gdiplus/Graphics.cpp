@@ -5,6 +5,7 @@
 #include "DeviceContext.h"
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/DeferredDrawing.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
@@ -32,18 +33,18 @@ Graphics::Graphics(HDC hdc, OwnsContext) : ownedContext_(hdc) {
 }
 
 Graphics::Graphics(Image* image) {
-    if (image == nullptr || image->Store() == nullptr) {
+    if (image == nullptr || image->StoreAsRecorded() == nullptr) {
         constructStatus_ = lastStatus_ = InvalidParameter;
         return;
     }
-    state_ = std::make_unique<detail::GraphicsState>(image->Store()->surface, 0, 0, nullptr);
+    state_ = std::make_unique<detail::GraphicsState>(image->StoreAsRecorded()->surface, 0, 0, nullptr);
     if (!state_->Ok()) {
         state_.reset();
         constructStatus_ = lastStatus_ = OutOfMemory;
         return;
     }
-    state_->dpiX = SaneDpi(image->Store()->dpiX);
-    state_->dpiY = SaneDpi(image->Store()->dpiY);
+    state_->dpiX = SaneDpi(image->StoreAsRecorded()->dpiX);
+    state_->dpiY = SaneDpi(image->StoreAsRecorded()->dpiY);
 }
 
 void Graphics::initFromContext(HDC hdc) {
@@ -77,11 +78,19 @@ Status Graphics::setStatus(Status status) const {
     return status;
 }
 
-Status Graphics::check() const {
+Status Graphics::checkState() const {
     if (!state_) {
         return setStatus(constructStatus_ != Ok ? constructStatus_ : InvalidParameter);
     }
     return Ok;
+}
+
+Status Graphics::check() const {
+    Status s = checkState();
+    if (s == Ok) {
+        detail::Settle(cairo_get_target(state_->cr));
+    }
+    return s;
 }
 
 Status Graphics::GetLastStatus() const {
@@ -100,7 +109,7 @@ Status Graphics::Flush() {
 
 // --- Quality ----------------------------------------------------------------------------------------------------
 Status Graphics::SetSmoothingMode(SmoothingMode smoothingMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (smoothingMode < SmoothingModeDefault || smoothingMode > SmoothingModeAntiAlias8x8) {
@@ -115,7 +124,7 @@ SmoothingMode Graphics::GetSmoothingMode() const {
 }
 
 Status Graphics::SetTextRenderingHint(TextRenderingHint hint) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit) {
@@ -130,7 +139,7 @@ TextRenderingHint Graphics::GetTextRenderingHint() const {
 }
 
 Status Graphics::SetCompositingMode(CompositingMode compositingMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (compositingMode != CompositingModeSourceOver && compositingMode != CompositingModeSourceCopy) {
@@ -145,7 +154,7 @@ CompositingMode Graphics::GetCompositingMode() const {
 }
 
 Status Graphics::SetInterpolationMode(InterpolationMode interpolationMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (interpolationMode < InterpolationModeDefault || interpolationMode > InterpolationModeHighQualityBicubic) {
@@ -160,7 +169,7 @@ InterpolationMode Graphics::GetInterpolationMode() const {
 }
 
 Status Graphics::SetPixelOffsetMode(PixelOffsetMode pixelOffsetMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (pixelOffsetMode < PixelOffsetModeDefault || pixelOffsetMode > PixelOffsetModeHalf) {
@@ -187,7 +196,7 @@ Status Graphics::GetVisibleClipBounds(RectF* rect) const {
         return setStatus(InvalidParameter);
     }
     *rect = RectF();
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     state_->UseMatrix(detail::GraphicsState::Grid::Exact);
@@ -221,7 +230,7 @@ Status Graphics::GetClipBounds(RectF* rect) const {
 }
 
 Status Graphics::SetClip(const RectF& rect, CombineMode combineMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (!Finite(rect)) {
@@ -237,7 +246,7 @@ Status Graphics::SetClip(const Rect& rect, CombineMode combineMode) {
 }
 
 Status Graphics::SetClip(const GraphicsPath* path, CombineMode combineMode) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (path == nullptr) {
@@ -272,7 +281,7 @@ Status Graphics::IntersectClip(const Rect& rect) {
 }
 
 Status Graphics::ResetClip() {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     state_->ClearClips();
@@ -288,7 +297,7 @@ BOOL Graphics::IsClipEmpty() const {
 
 // --- Transform --------------------------------------------------------------------------------------------------
 Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (!std::isfinite(dx) || !std::isfinite(dy)) {
@@ -307,7 +316,7 @@ Status Graphics::TranslateTransform(REAL dx, REAL dy, MatrixOrder order) {
 }
 
 Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) {
@@ -326,7 +335,7 @@ Status Graphics::ScaleTransform(REAL sx, REAL sy, MatrixOrder order) {
 }
 
 Status Graphics::ResetTransform() {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     cairo_matrix_init_identity(&state_->world);

@@ -172,7 +172,10 @@ public:
 private:
     void initFromContext(HDC hdc);
     Status setStatus(Status status) const;
+    // Ok for a valid graphics, whose target has then drawn anything it held back (the call draws or reads pixels).
     Status check() const;
+    // The same without drawing what the target holds back, for calls that only set or read the graphics' state.
+    Status checkState() const;
 
     std::unique_ptr<detail::GraphicsState> state_;
     HDC ownedContext_ = nullptr;

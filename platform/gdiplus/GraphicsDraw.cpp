@@ -4,6 +4,7 @@
 
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/DeferredDrawing.h"
 #include "internal/DrawnArea.h"
 #include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
@@ -210,13 +211,13 @@ Status Graphics::FillPolygon(const Brush* brush, const Point* points, INT count,
 
 // --- Paths ------------------------------------------------------------------------------------------------------
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (pen == nullptr || path == nullptr) {
         return setStatus(InvalidParameter);
     }
-    if (path->GetPointCount() == 0) {
+    if (path->GetPointCount() == 0 || detail::DeferStroke(*state_, *pen, *path)) {
         return Ok;
     }
     state_->UseMatrix(Grid::Shapes);
@@ -225,13 +226,13 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
 }
 
 Status Graphics::FillPath(const Brush* brush, const GraphicsPath* path) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (brush == nullptr || path == nullptr) {
         return setStatus(InvalidParameter);
     }
-    if (path->GetPointCount() == 0) {
+    if (path->GetPointCount() == 0 || detail::DeferFill(*state_, *brush, *path)) {
         return Ok;
     }
     state_->UseMatrix(Grid::Shapes);
@@ -244,21 +245,23 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
     if (Status s = check(); s != Ok) {
         return s;
     }
-    if (image == nullptr || image->Store() == nullptr || !Finite(x, y, width, height)) {
+    if (image == nullptr || image->StoreAsRecorded() == nullptr || !Finite(x, y, width, height)) {
         return setStatus(InvalidParameter);
     }
     if (width <= 0 || height <= 0) {
         return Ok;
     }
     cairo_t* cr = state_->cr;
-    cairo_surface_t* source = image->Store()->surface;
-    const double iw = image->Store()->width, ih = image->Store()->height;
+    // An image whose drawing is held back may be read from a kept picture of the same steps.
+    const detail::SurfaceRef picture = detail::PictureToRead(image->StoreAsRecorded()->surface);
+    cairo_surface_t* source = picture.get();
+    const double iw = image->StoreAsRecorded()->width, ih = image->StoreAsRecorded()->height;
     // Drawing an image into itself reads from a copy.
     bool selfCopy = source == cairo_get_target(cr);
     if (selfCopy) {
         source = cairo_surface_create_similar_image(source, CAIRO_FORMAT_ARGB32, int(iw), int(ih));
         cairo_t* copy = cairo_create(source);
-        cairo_set_source_surface(copy, image->Store()->surface, 0, 0);
+        cairo_set_source_surface(copy, picture.get(), 0, 0);
         cairo_set_operator(copy, CAIRO_OPERATOR_SOURCE);
         cairo_paint(copy);
         cairo_destroy(copy);
@@ -306,7 +309,7 @@ Status Graphics::DrawImage(Image* image, REAL x, REAL y, REAL width, REAL height
 }
 
 Status Graphics::DrawImage(Image* image, REAL x, REAL y) {
-    if (image == nullptr || image->Store() == nullptr) {
+    if (image == nullptr || image->StoreAsRecorded() == nullptr) {
         return state_ ? setStatus(InvalidParameter) : check();
     }
     return DrawImage(image, x, y, REAL(image->GetWidth()), REAL(image->GetHeight()));

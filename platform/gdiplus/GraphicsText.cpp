@@ -2,6 +2,7 @@
 
 #include "Graphics.h"
 
+#include "internal/DeferredDrawing.h"
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
 #include "internal/DrawnArea.h"
@@ -53,7 +54,7 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
     if (boundingBox != nullptr) {
         *boundingBox = RectF();
     }
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     INT n = EffectiveLength(string, length);
@@ -106,7 +107,7 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
 
 Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
                             const StringFormat* stringFormat, const Brush* brush) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     INT n = EffectiveLength(string, length);
@@ -119,6 +120,9 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
                                   RenderingOf(state_->textHint), &block);
     if (s != Ok || block.visibleLines == 0) {
         return setStatus(s);
+    }
+    if (detail::DeferText(*state_, string, n, *font, layoutRect, stringFormat, *brush)) {
+        return Ok;
     }
     cairo_t* cr = state_->cr;
     cairo_save(cr);

@@ -27,8 +27,10 @@ public:
     REAL GetVerticalResolution() const;
     Status GetLastStatus() const;
 
-    // The pixels, for the layer's own code; null for an invalid image.
-    detail::ImageStore* Store() const { return store_.get(); }
+    // The pixels, for the layer's own code, with any drawing the image holds back done; null for an invalid image.
+    detail::ImageStore* Store() const;
+    // The same with held-back drawing left as it is, for code that reads no pixels or sees to it itself.
+    detail::ImageStore* StoreAsRecorded() const { return store_.get(); }
 
 protected:
     Image();

@@ -1,10 +1,12 @@
 // The caches of shape pictures and text layouts change no pixel: slider pictures drawn with the caches off, then
 // three times with them on (shapes first seen, then put in the cache, then served by it), on new and on already painted
 // bitmaps, at several sizes, thumb places, states and scales, compare byte for byte. Likewise images laid at whole
-// pixels, which the layer then blends by hand, against Cairo's own compositing; and texts in several styles, clips,
-// colours and transforms.
+// pixels, which the layer then blends by hand, against Cairo's own compositing; new bitmaps whose drawing is held
+// back until it is read, with kept pictures of repeated frames, read every way and in the middle of the drawing; and
+// texts in several styles, clips, colours and transforms.
 
 #include "DeviceContext.h"
+#include "GdiplusInterop.h"
 #include "DrawingTest.h"
 #include "internal/Context.h"
 
@@ -12,6 +14,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace travik_test {
@@ -28,11 +32,13 @@ struct Scene {
     const WCHAR* value;
 };
 
-// The control's drawing steps: body, value box, slider area with its caption, thumb with its focus outline.
-void Paint(Graphics& g, const Scene& s) {
+// The control's drawing steps: body, value box, slider area with its caption, thumb with its focus outline; shift
+// moves all of it by a world translation.
+void Paint(Graphics& g, const Scene& s, REAL shift = 0) {
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     g.ResetTransform();
     g.ScaleTransform(s.scale, s.scale);
+    g.TranslateTransform(shift, shift);
     const REAL w = REAL(s.width) / s.scale, h = REAL(s.height) / s.scale;
     const REAL m = h * 0.05f + 0.5f;
     const RectF body(m, m, w - 2 * m, h - 2 * m);
@@ -208,6 +214,8 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     detail::ShapeCache& cache = detail::Context::Get().Shapes();
     Bitmap bitmap(600, 400, PixelFormat32bppARGB);
     Graphics g(&bitmap);
+    // Read once, the bitmap draws every shape at once instead of holding its drawing back.
+    ASSERT_EQ(g.Flush(), Ok);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     SolidBrush brush(Color(0x80FF0000));
     for (int i = 0; i < 200; ++i) {
@@ -227,6 +235,7 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     ga.SetSmoothingMode(SmoothingModeAntiAlias);
     gb.SetSmoothingMode(SmoothingModeAntiAlias);
     ASSERT_EQ(ga.FillPath(&brush, &last), Ok);
+    ASSERT_EQ(ga.Flush(), Ok);  // drawn now, while the cache serves
     detail::Context::Get().SetCachesEnabled(false);
     ASSERT_EQ(gb.FillPath(&brush, &last), Ok);
     EXPECT_EQ(cache.Size(), 0u) << "disabling empties the cache";
@@ -405,6 +414,241 @@ TEST_F(CacheIdentityTest, ImagesLaidAtWholePixelsAreTheSameAsCairoLaysThem) {
             EXPECT_TRUE(SamePixels(pictures[1], pictures[0], 200));
         }
     }
+}
+
+// --- Held-back drawing of new bitmaps ---------------------------------------------------------------------------
+
+// The bitmap laid on a painted target as a paint lays its picture on the window: at whole pixels (the layer's own
+// blend) and at a fractional place (Cairo's).
+std::vector<std::uint32_t> Laid(Bitmap& picture) {
+    const int w = INT(picture.GetWidth()) + 8, h = INT(picture.GetHeight()) + 6;
+    Bitmap target(w, h, PixelFormat32bppARGB);
+    {
+        Graphics g(&target);
+        g.Clear(Color(0x40806040));
+        EXPECT_EQ(g.DrawImage(&picture, 3, 2), Ok);
+        EXPECT_EQ(g.DrawImage(&picture, 4.5f, 3.25f, REAL(picture.GetWidth()), REAL(picture.GetHeight())), Ok);
+    }
+    return Pixels(target);
+}
+
+// A frame of a scene: the control's steps on a new bitmap, laid on a target.
+std::vector<std::uint32_t> Frame(const Scene& s, REAL shift = 0) {
+    Bitmap bitmap(s.width, s.height, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    Paint(g, s, shift);
+    return Laid(bitmap);
+}
+
+TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
+    const Scene scenes[] = {
+        {442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, true, L"0.123456"},
+        {230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"},
+        {663, 210, 1.5f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L"42"},
+        {17, 9, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, false, L"7"},
+    };
+    for (const Scene& s : scenes) {
+        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
+        // The same frame with one step changed: another value text, another thumb place, another state colour; and
+        // all of it moved by the transform.
+        Scene text = s, place = s, state = s;
+        text.value = L"-9";
+        place.thumb = s.thumb + 0.001f;
+        state.centre = 0x9B00FF00;
+        detail::Context::Get().SetCachesEnabled(false);
+        const auto direct = Frame(s);
+        const std::vector<std::uint32_t> otherDirect[] = {Frame(text), Frame(place), Frame(state)};
+        const auto movedDirect = Frame(s, 0.5f);
+        detail::Context::Get().SetCachesEnabled(true);
+        for (int pass = 0; pass < 3; ++pass) {  // drawn, then kept, then served
+            EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "pass " << pass;
+        }
+        EXPECT_GT(detail::Context::Get().Pictures().Size(), 0u) << "the repeated frame was kept";
+        const Scene* others[] = {&text, &place, &state};
+        for (int i = 0; i < 3; ++i) {
+            for (int pass = 0; pass < 3; ++pass) {
+                EXPECT_TRUE(SamePixels(Frame(*others[i]), otherDirect[i], s.width + 8))
+                    << "changed step " << i << ", pass " << pass;
+            }
+            EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "the first frame again after change " << i;
+        }
+        for (int pass = 0; pass < 3; ++pass) {  // the same steps under another transform
+            EXPECT_TRUE(SamePixels(Frame(s, 0.5f), movedDirect, s.width + 8)) << "moved, pass " << pass;
+        }
+    }
+    EXPECT_LE(detail::Context::Get().Pictures().Bytes(), detail::Context::Get().Pictures().Budget());
+}
+
+TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
+    const detail::HoldingPolicy& policy = detail::Context::Get().Holding();
+    Scene s{230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"};
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = Frame(s);
+    detail::Context::Get().SetCachesEnabled(true);
+    ASSERT_TRUE(policy.hold);
+    for (int i = 0; i < detail::HoldingPolicy::kMissesBeforeDrawingAtOnce; ++i) {
+        Scene other = s;
+        other.thumb = REAL(i) / 10.0f;
+        Frame(other);
+    }
+    EXPECT_FALSE(policy.hold) << "no frame was served: new bitmaps draw at once";
+    for (int pass = 0; pass < 3; ++pass) {  // drawn at once, then kept, then found kept
+        EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "drawn at once, pass " << pass;
+    }
+    EXPECT_TRUE(policy.hold) << "a frame that a kept picture would have served";
+    EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "served again";
+}
+
+TEST_F(CacheIdentityTest, ABitmapOfManyStepsIsTheSameAsDrawnAtOnce) {
+    // More steps than a bitmap holds back: the first ones are drawn when the limit is reached, the rest at once.
+    const auto frame = [] {
+        Bitmap bitmap(160, 90, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        for (int i = 0; i < 150; ++i) {
+            SolidBrush brush(Color(ARGB(0x30000000u + std::uint32_t(i) * 0x10307u)));
+            g.FillEllipse(&brush, REAL(i % 37) * 3.3f, REAL(i % 11) * 6.1f, 40.0f, 25.0f);
+        }
+        return Laid(bitmap);
+    };
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = frame();
+    detail::Context::Get().SetCachesEnabled(true);
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_TRUE(SamePixels(frame(), direct, 168)) << "pass " << pass;
+    }
+}
+
+// Something that reads or writes a bitmap in the middle of its drawing; what it read, as pixels.
+struct Reader {
+    const char* name;
+    std::function<std::vector<std::uint32_t>(Bitmap&, Graphics&)> read;
+};
+
+std::vector<std::uint32_t> Surface(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    std::vector<std::uint32_t> out;
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            cairo_image_surface_get_data(surface) + std::ptrdiff_t(y) * cairo_image_surface_get_stride(surface));
+        out.insert(out.end(), row, row + w);
+    }
+    return out;
+}
+
+TEST_F(CacheIdentityTest, EveryReaderSeesTheStepsDrawnBeforeIt) {
+    const std::string png = ::testing::TempDir() + "held_back.png";
+    const Reader readers[] = {
+        {"GetPixel",
+         [](Bitmap& b, Graphics&) {
+             std::vector<std::uint32_t> out;
+             for (INT x = 0; x < INT(b.GetWidth()); x += 13) {
+                 Color c;
+                 b.GetPixel(x, x % INT(b.GetHeight()), &c);
+                 out.push_back(c.GetValue());
+             }
+             return out;
+         }},
+        {"LockBits", [](Bitmap& b, Graphics&) { return Pixels(b); }},
+        {"LockBits to write",
+         [](Bitmap& b, Graphics&) {
+             BitmapData data{};
+             Rect part(10, 3, 20, 5);
+             if (b.LockBits(&part, ImageLockModeRead | ImageLockModeWrite, PixelFormat32bppPARGB, &data) == Ok) {
+                 static_cast<std::uint32_t*>(data.Scan0)[2] = 0x80402010;
+                 b.UnlockBits(&data);
+             }
+             return std::vector<std::uint32_t>{};
+         }},
+        {"SetPixel",
+         [](Bitmap& b, Graphics&) {
+             b.SetPixel(5, 4, Color(0x80336699));
+             return std::vector<std::uint32_t>{};
+         }},
+        {"SavePng",
+         [png](Bitmap& b, Graphics&) {
+             b.SavePng(png.c_str());
+             cairo_surface_t* saved = cairo_image_surface_create_from_png(png.c_str());
+             std::vector<std::uint32_t> out = Surface(saved);
+             cairo_surface_destroy(saved);
+             return out;
+         }},
+        {"SurfaceOf", [](Bitmap& b, Graphics&) { return Surface(Interop::SurfaceOf(&b)); }},
+        {"ContextOf",
+         [](Bitmap&, Graphics& g) {
+             cairo_t* cr = Interop::ContextOf(&g);
+             cairo_set_source_rgba(cr, 0.2, 0.4, 0.6, 0.5);
+             cairo_rectangle(cr, 20, 4, 30, 8);
+             cairo_fill(cr);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"CopySurface", [](Bitmap& b, Graphics&) { return Pixels(*Interop::CopySurface(Interop::SurfaceOf(&b))); }},
+        {"DrawImage onto itself",
+         [](Bitmap& b, Graphics& g) {
+             g.DrawImage(&b, 7.0f, 3.0f);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"DrawImage onto another", [](Bitmap& b, Graphics&) { return Laid(b); }},
+        {"a rectangle",
+         [](Bitmap&, Graphics& g) {
+             SolidBrush brush(Color(0x6000FF00));
+             g.FillRectangle(&brush, 12.0f, 2.0f, 40.0f, 9.0f);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"a clear",
+         [](Bitmap&, Graphics& g) {
+             g.Clear(Color(0x20FFFFFF));
+             return std::vector<std::uint32_t>{};
+         }},
+        {"another graphics",
+         [](Bitmap& b, Graphics&) {
+             Graphics other(&b);
+             Pen pen(Color(0xFF0000FF), 3.0f);
+             GraphicsPath path;
+             AddRoundRect(path, RectF(2.5f, 2.5f, 60.0f, 15.0f), 4.0f);
+             other.DrawPath(&pen, &path);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"a clip and a measure",
+         [](Bitmap&, Graphics& g) {
+             Font font(L"DejaVu Sans", 9.0f, FontStyleRegular, UnitWorld);
+             RectF box;
+             g.MeasureString(L"Measured", -1, &font, RectF(0, 0, 100, 20), nullptr, &box);
+             g.SetClip(RectF(0, 0, 150, 18));
+             return std::vector<std::uint32_t>{};
+         }},
+    };
+    const Scene s{230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"};
+    // The scene, the reader, then more steps: a translucent ellipse and a text over the picture.
+    const auto frame = [&s](const Reader& reader, std::vector<std::uint32_t>* read) {
+        Bitmap bitmap(s.width, s.height, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        Paint(g, s);
+        *read = reader.read(bitmap, g);
+        SolidBrush veil(Color(0x50FF8000));
+        g.FillEllipse(&veil, 30.3f, 2.2f, 120.0f, 17.0f);
+        Font font(L"DejaVu Sans", 8.0f, FontStyleBold, UnitWorld);
+        SolidBrush ink(Color(0xFF202020));
+        g.DrawString(L"after", -1, &font, RectF(100, 2, 80, 18), nullptr, &ink);
+        return Laid(bitmap);
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        std::vector<std::uint32_t> directRead, read;
+        detail::Context::Get().SetCachesEnabled(false);
+        const auto direct = frame(reader, &directRead);
+        detail::Context::Get().SetCachesEnabled(true);
+        for (bool atOnce : {false, true}) {  // held back, or drawn at once and named
+            for (int pass = 0; pass < 3; ++pass) {
+                detail::Context::Get().Holding().hold = !atOnce;
+                EXPECT_TRUE(SamePixels(frame(reader, &read), direct, s.width + 8))
+                    << "pass " << pass << (atOnce ? ", drawn at once" : "");
+                EXPECT_TRUE(read == directRead) << "what the reader saw, pass " << pass << (atOnce ? ", at once" : "");
+            }
+        }
+    }
+    std::remove(png.c_str());
 }
 
 }  // namespace

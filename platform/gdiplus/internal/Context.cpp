@@ -133,12 +133,18 @@ void Context::SetCachesEnabled(bool enabled) {
         shapes_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
+        pictures_.Clear();
+        seenPictures_.Clear();
+        holding_ = HoldingPolicy();
     }
 }
 
 void Context::ReleaseCaches() {
     shapes_.Clear();
     seenShapes_.Clear();
+    pictures_.Clear();
+    seenPictures_.Clear();
+    holding_ = HoldingPolicy();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {

@@ -13,6 +13,8 @@
 #include "Bitmap.h"
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
+#include "ArcTurns.h"
+#include "DeferredDrawing.h"
 #include "ShapeCache.h"
 #include "TextBlock.h"
 
@@ -87,12 +89,21 @@ public:
     ShapeCache& Shapes() { return shapes_; }
     SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }
+    // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
+    // drawn lately: a picture is kept the second time its steps are drawn.
+    PictureCache& Pictures() { return pictures_; }
+    SeenShapes& RecentPictures() { return seenPictures_; }
+    HoldingPolicy& Holding() { return holding_; }
+    // The turns of the arcs drawn lately (see ArcTurns.h); the same points either way, so always on.
+    ArcTurnsCache& Arcs() { return arcs_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
     bool CachesEnabled() const { return cachesEnabled_; }
     void SetCachesEnabled(bool enabled);
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
+    static constexpr std::size_t kPictureBudget = 768u << 10;
+    static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
 
@@ -138,6 +149,10 @@ private:
     ShapeCache shapes_{kShapeBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
+    PictureCache pictures_{kPictureBudget};
+    detail::SeenShapes seenPictures_{kSeenPicturesBudget};
+    HoldingPolicy holding_;
+    ArcTurnsCache arcs_;
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.

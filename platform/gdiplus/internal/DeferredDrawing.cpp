@@ -1,0 +1,376 @@
+// Held-back drawing of new bitmaps: the record of steps and its key, drawing the steps for real, and the kept
+// pictures of finished bitmaps.
+
+#include "DeferredDrawing.h"
+
+#include "Bitmap.h"
+#include "Brush.h"
+#include "Font.h"
+#include "Graphics.h"
+#include "GraphicsPath.h"
+#include "Pen.h"
+#include "StringFormat.h"
+
+#include "Context.h"
+#include "FamilyRecord.h"
+#include "GraphicsState.h"
+#include "ImageStore.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Gdiplus::detail {
+namespace {
+
+// Cairo tells user data apart by the address of its key; the key holds nothing.
+const cairo_user_data_key_t kDeferredKey{};
+
+// A bitmap drawn with more steps than a control's picture draws them at once from then on, so that a record
+// never grows without bound.
+constexpr int kMostSteps = 64;
+
+struct Step {
+    enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
+    std::unique_ptr<GraphicsPath> path;
+    std::unique_ptr<Brush> brush;
+    std::unique_ptr<Pen> pen;
+    std::unique_ptr<Font> font;
+    std::unique_ptr<StringFormat> format;
+    std::wstring text;
+    RectF rect;
+    cairo_matrix_t world{};
+    SmoothingMode smoothing = SmoothingModeDefault;
+    TextRenderingHint textHint = TextRenderingHintSystemDefault;
+    CompositingMode compositing = CompositingModeSourceOver;
+    InterpolationMode interpolation = InterpolationModeDefault;
+    PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
+};
+
+struct Deferred {
+    bool atOnce = false;  // the steps are drawn as they come and only named here
+    float dpiX = 96.0f;
+    float dpiY = 96.0f;
+    std::vector<Step> steps;
+    int named = 0;    // steps named in the key
+    std::string key;  // the size, the resolution and every step so far
+};
+
+Deferred* RecordOf(cairo_surface_t* surface) {
+    return surface == nullptr ? nullptr : static_cast<Deferred*>(cairo_surface_get_user_data(surface, &kDeferredKey));
+}
+
+void AppendPoints(std::string& key, const std::vector<PointF>& points) {
+    AppendKey(key, points.size());
+    key.append(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(PointF));
+}
+
+// The bytes of everything of a brush that decides what it paints; false for a kind the layer does not draw.
+bool AppendBrush(std::string& key, const Brush& brush) {
+    if (!brush.IsValid()) {
+        return false;
+    }
+    AppendKey(key, brush.GetType());
+    switch (brush.GetType()) {
+        case BrushTypeSolidColor: {
+            Color c;
+            static_cast<const SolidBrush&>(brush).GetColor(&c);
+            AppendKey(key, c.GetValue());
+            return true;
+        }
+        case BrushTypeLinearGradient: {
+            const auto& linear = static_cast<const LinearGradientBrush&>(brush);
+            RectF rect;
+            linear.GetRectangle(&rect);
+            AppendKey(key, rect);
+            AppendKey(key, linear.StartPoint());
+            AppendKey(key, linear.EndPoint());
+            AppendKey(key, linear.GetWrapMode());
+            AppendKey(key, linear.GetGammaCorrection());
+            const std::vector<LinearGradientBrush::Stop> stops = linear.Stops();
+            AppendKey(key, stops.size());
+            for (const auto& stop : stops) {
+                AppendKey(key, stop.offset);
+                AppendKey(key, stop.color);
+            }
+            return true;
+        }
+        case BrushTypePathGradient: {
+            const auto& fan = static_cast<const PathGradientBrush&>(brush);
+            AppendPoints(key, fan.Boundary());
+            key.append(reinterpret_cast<const char*>(fan.BoundaryTypes().data()), fan.BoundaryTypes().size());
+            AppendKey(key, fan.BoundaryFillMode());
+            AppendKey(key, fan.CenterColor());
+            AppendKey(key, fan.CenterPoint());
+            AppendKey(key, fan.GetWrapMode());
+            for (std::size_t i = 0; i < fan.Boundary().size(); ++i) {
+                AppendKey(key, fan.ColorOfPoint(i));
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void AppendPath(std::string& key, const GraphicsPath& path) {
+    AppendKey(key, path.GetFillMode());
+    AppendPoints(key, path.Points());
+    key.append(reinterpret_cast<const char*>(path.Types().data()), path.Types().size());
+}
+
+// The record of the target when this graphics may hold a step back on it: a new image, no clip, no offset.
+Deferred* Holding(const GraphicsState& state) {
+    cairo_surface_t* target = cairo_get_target(state.cr);
+    Deferred* record = RecordOf(target);
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const cairo_matrix_t& b = state.base;
+    const bool plain = state.clips.empty() && state.baseClip == nullptr && b.xx == 1 && b.yy == 1 && b.xy == 0 &&
+                       b.yx == 0 && b.x0 == 0 && b.y0 == 0;
+    if (!plain || !Context::Get().CachesEnabled() || record->named >= kMostSteps) {
+        Settle(target);
+        return nullptr;
+    }
+    return record;
+}
+
+// Names a step with the graphics' settings in the record's key.
+void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const std::string& stepKey) {
+    AppendKey(record.key, kind);
+    AppendKey(record.key, state.world);
+    AppendKey(record.key, state.smoothing);
+    AppendKey(record.key, state.textHint);
+    AppendKey(record.key, state.compositing);
+    AppendKey(record.key, state.interpolation);
+    AppendKey(record.key, state.pixelOffset);
+    AppendKey(record.key, stepKey.size());
+    record.key += stepKey;
+    ++record.named;
+}
+
+// Takes the graphics' settings into the step, then keeps it.
+void Keep(Deferred& record, const GraphicsState& state, Step step) {
+    step.world = state.world;
+    step.smoothing = state.smoothing;
+    step.textHint = state.textHint;
+    step.compositing = state.compositing;
+    step.interpolation = state.interpolation;
+    step.pixelOffset = state.pixelOffset;
+    record.steps.push_back(std::move(step));
+}
+
+// Draws the steps for real, in order, on the surface (which holds nothing back any more), through a graphics of
+// its own with each step's settings.
+void Replay(cairo_surface_t* surface, const Deferred& record) {
+    auto store = std::make_unique<ImageStore>(cairo_surface_reference(surface));
+    store->dpiX = record.dpiX;
+    store->dpiY = record.dpiY;
+    Bitmap image(std::move(store));
+    Graphics g(&image);
+    GraphicsState* state = g.State();
+    if (state == nullptr) {
+        return;
+    }
+    for (const Step& step : record.steps) {
+        state->world = step.world;
+        state->smoothing = step.smoothing;
+        state->textHint = step.textHint;
+        state->compositing = step.compositing;
+        state->interpolation = step.interpolation;
+        state->pixelOffset = step.pixelOffset;
+        switch (step.kind) {
+            case Step::Kind::Fill:
+                g.FillPath(step.brush.get(), step.path.get());
+                break;
+            case Step::Kind::Stroke:
+                g.DrawPath(step.pen.get(), step.path.get());
+                break;
+            case Step::Kind::Text:
+                g.DrawString(step.text.c_str(), INT(step.text.size()), step.font.get(), step.rect, step.format.get(),
+                             step.brush.get());
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
+    if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        return;
+    }
+    auto* record = new Deferred();
+    record->atOnce = !Context::Get().Holding().hold;
+    record->dpiX = dpiX;
+    record->dpiY = dpiY;
+    AppendKey(record->key, cairo_image_surface_get_width(surface));
+    AppendKey(record->key, cairo_image_surface_get_height(surface));
+    AppendKey(record->key, dpiX);
+    AppendKey(record->key, dpiY);
+    if (cairo_surface_set_user_data(surface, &kDeferredKey, record,
+                                    [](void* p) { delete static_cast<Deferred*>(p); }) != CAIRO_STATUS_SUCCESS) {
+        delete record;
+    }
+}
+
+bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPath& path) {
+    Deferred* record = Holding(state);
+    if (record == nullptr) {
+        return false;
+    }
+    std::string key;
+    if (!AppendBrush(key, brush)) {
+        Settle(cairo_get_target(state.cr));
+        return false;
+    }
+    AppendPath(key, path);
+    Name(*record, state, Step::Kind::Fill, key);
+    if (record->atOnce) {
+        return false;
+    }
+    Step step;
+    step.kind = Step::Kind::Fill;
+    step.brush.reset(brush.Clone());
+    step.path.reset(path.Clone());
+    Keep(*record, state, std::move(step));
+    return true;
+}
+
+bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath& path) {
+    Deferred* record = Holding(state);
+    if (record == nullptr) {
+        return false;
+    }
+    if (!pen.IsValid()) {
+        Settle(cairo_get_target(state.cr));
+        return false;
+    }
+    std::string key;
+    Color color;
+    pen.GetColor(&color);
+    AppendKey(key, color.GetValue());
+    AppendKey(key, pen.GetWidth());
+    AppendKey(key, pen.GetDashStyle());
+    AppendKey(key, pen.GetDashOffset());
+    AppendKey(key, pen.GetAlignment());
+    AppendKey(key, pen.GetStartCap());
+    AppendKey(key, pen.GetLineJoin());
+    AppendKey(key, pen.DashLengths().size());
+    key.append(reinterpret_cast<const char*>(pen.DashLengths().data()), pen.DashLengths().size() * sizeof(REAL));
+    AppendPath(key, path);
+    Name(*record, state, Step::Kind::Stroke, key);
+    if (record->atOnce) {
+        return false;
+    }
+    Step step;
+    step.kind = Step::Kind::Stroke;
+    step.pen.reset(pen.Clone());
+    step.path.reset(path.Clone());
+    Keep(*record, state, std::move(step));
+    return true;
+}
+
+bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const Font& font, const RectF& rect,
+               const StringFormat* format, const Brush& brush) {
+    Deferred* record = Holding(state);
+    if (record == nullptr) {
+        return false;
+    }
+    std::string key;
+    if (font.Record() == nullptr || !AppendBrush(key, brush)) {
+        Settle(cairo_get_target(state.cr));
+        return false;
+    }
+    AppendKey(key, font.Record()->id);
+    AppendKey(key, font.GetStyle());
+    AppendKey(key, font.GetSize());
+    AppendKey(key, font.GetUnit());
+    AppendKey(key, rect);
+    AppendKey(key, format != nullptr);
+    if (format != nullptr) {
+        AppendKey(key, format->GetFormatFlags());
+        AppendKey(key, format->GetAlignment());
+        AppendKey(key, format->GetLineAlignment());
+        AppendKey(key, format->GetTrimming());
+        AppendKey(key, format->GetLanguage());
+    }
+    AppendKey(key, length);
+    key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(WCHAR));
+    Name(*record, state, Step::Kind::Text, key);
+    if (record->atOnce) {
+        return false;
+    }
+    Step step;
+    step.kind = Step::Kind::Text;
+    step.text.assign(text, std::size_t(length));
+    step.font.reset(font.Clone());
+    if (format != nullptr) {
+        step.format.reset(format->Clone());
+    }
+    step.brush.reset(brush.Clone());
+    step.rect = rect;
+    Keep(*record, state, std::move(step));
+    return true;
+}
+
+void Settle(cairo_surface_t* surface) {
+    Deferred* record = RecordOf(surface);
+    if (record == nullptr) {
+        return;
+    }
+    // The record leaves the surface first, so that the steps drawn now are drawn, not recorded again.
+    Deferred steps = std::move(*record);
+    cairo_surface_set_user_data(surface, &kDeferredKey, nullptr, nullptr);
+    if (!steps.steps.empty()) {
+        Replay(surface, steps);
+    }
+}
+
+SurfaceRef PictureToRead(cairo_surface_t* surface) {
+    Deferred* record = RecordOf(surface);
+    Context& context = Context::Get();
+    if (record == nullptr || record->named == 0 || !context.CachesEnabled()) {
+        Settle(surface);
+        return SurfaceRef(cairo_surface_reference(surface));
+    }
+    HoldingPolicy& policy = context.Holding();
+    if (KeptPicture* kept = context.Pictures().Find(record->key)) {
+        policy.misses = 0;
+        if (!record->atOnce) {
+            return SurfaceRef(cairo_surface_reference(kept->image.get()));
+        }
+        // Drawn at once, but a kept picture would have served: the next bitmaps hold their drawing back again.
+        policy.hold = true;
+        Settle(surface);
+        return SurfaceRef(cairo_surface_reference(surface));
+    }
+    if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
+        policy.hold = false;
+    }
+    std::string key = record->key;
+    Settle(surface);
+    if (context.RecentPictures().SeenBefore(key)) {
+        // Seen lately: the finished picture is kept for the next bitmap drawn from the same steps.
+        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+        SurfaceRef copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+        if (cairo_surface_status(copy.get()) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(surface);
+            cairo_surface_flush(copy.get());
+            const int from = cairo_image_surface_get_stride(surface), to = cairo_image_surface_get_stride(copy.get());
+            const unsigned char* src = cairo_image_surface_get_data(surface);
+            unsigned char* dst = cairo_image_surface_get_data(copy.get());
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(dst + std::ptrdiff_t(y) * to, src + std::ptrdiff_t(y) * from, std::size_t(w) * 4);
+            }
+            cairo_surface_mark_dirty(copy.get());
+            const std::size_t bytes = std::size_t(to) * std::size_t(h) + key.size() + 256;
+            context.Pictures().Insert(std::move(key), KeptPicture{std::move(copy)}, bytes);
+        }
+    }
+    return SurfaceRef(cairo_surface_reference(surface));
+}
+
+}  // namespace Gdiplus::detail

@@ -1,0 +1,63 @@
+#pragma once
+// The drawing of a new bitmap, held back until its pixels are first needed. Fills, strokes and texts drawn on it
+// are recorded with a key of everything that decides their pixels (the bitmap's size and resolution, and for
+// each step the shape, the brush or pen, the text and its font and format, the transform and the quality
+// settings). Whatever reads or writes the pixels any other way first draws the recorded steps for real, in order,
+// on the still untouched image, so that it ends exactly as drawing them at once would have left it. An image
+// drawn from such a bitmap can instead take a kept picture of the same key: the finished picture of an earlier
+// bitmap drawn from the same steps.
+//
+// The record rides on the Cairo surface as its user data, so that it follows the pixels and goes with them.
+
+#include "GdiplusTypes.h"
+#include "ShapeCache.h"
+
+#include <cairo.h>
+
+namespace Gdiplus {
+class Brush;
+class Font;
+class GraphicsPath;
+class Pen;
+class StringFormat;
+}  // namespace Gdiplus
+
+namespace Gdiplus::detail {
+
+struct GraphicsState;
+
+// A new, untouched image of this resolution holds its drawing back from now on (or, as the holding policy says,
+// draws at once and names its steps).
+void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY);
+
+// Records a fill, a stroke of an outline, or a text drawn by state onto its target in place of drawing it. False
+// when the target does not hold drawing back or this step cannot be held back (a clip, a kind of brush the key
+// cannot name, the caches off): the target has then been brought up to date, and the caller draws directly. Also
+// false when the target draws at once: the step is then only named.
+bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPath& path);
+bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath& path);
+bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const Font& font, const RectF& rect,
+               const StringFormat* format, const Brush& brush);
+
+// Draws what the surface holds back, and holds nothing back from then on. Anything may call it at any time.
+void Settle(cairo_surface_t* surface);
+
+// The pixels to read the surface's picture from: a kept picture of the same steps (the surface itself then stays
+// as it is), or else the surface, settled. A picture drawn from steps seen lately is kept for the next time.
+SurfaceRef PictureToRead(cairo_surface_t* surface);
+
+// Whether new bitmaps hold their drawing back. They do while kept pictures serve; after a run of frames that none
+// served they draw at once and only name their steps, until a frame comes that a kept picture would have served.
+struct HoldingPolicy {
+    static constexpr int kMissesBeforeDrawingAtOnce = 8;
+    bool hold = true;
+    int misses = 0;  // frames in a row that no kept picture served
+};
+
+// A kept picture: the finished pixels of a bitmap drawn from a key's steps.
+struct KeptPicture {
+    SurfaceRef image;
+};
+using PictureCache = LruCache<KeptPicture>;
+
+}  // namespace Gdiplus::detail
