@@ -274,9 +274,12 @@ void ChangeWindow(FuzzInput& in, SliderBoard& board, HWND frame) {
         case 6:
             SetParent(hwnd, board.Parent());
             break;
-        default:
-            ShowWindow(in.Byte() % 2 == 0 ? frame : board.Parent(), in.Byte() % 2 == 0 ? SW_HIDE : SW_SHOW);
+        default: {
+            // One byte a statement: the order in which a call's arguments are read is the compiler's.
+            const HWND target = in.Byte() % 2 == 0 ? frame : board.Parent();
+            ShowWindow(target, in.Byte() % 2 == 0 ? SW_HIDE : SW_SHOW);
             break;
+        }
     }
 }
 

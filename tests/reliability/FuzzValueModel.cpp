@@ -192,7 +192,9 @@ void Run(FuzzInput& in) {
             }
             case 6: {
                 // Any double, in range or not, has a text of bounded length in the present precision.
-                if (ctrl.FormatValue(in.Byte() % 2 == 0, in.Double()).size() > kLongestText) {
+                // Read one at a time: the order in which a call's arguments are read is the compiler's.
+                const bool rounded = in.Byte() % 2 == 0;
+                if (ctrl.FormatValue(rounded, in.Double()).size() > kLongestText) {
                     Fail("the text of a double is too long", ctrl, step);
                 }
                 break;
