@@ -2,34 +2,46 @@
 // Powers of ten for quanta, and the one safe way from a double to an int. Shared by the value model, the value
 // texts and the key handler, so every quantum is computed the same way.
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace Travik {
 
-// 10^e by repeated squaring and multiplication. Overflows to infinity for large e, never to undefined behaviour.
-inline double PowerOfTen(unsigned long long e) {
-    double result = 1.0;
-    double base = 10.0;
-    while (e != 0) {
-        if ((e & 1ULL) != 0) {
-            result *= base;
-        }
-        e >>= 1;
-        if (e != 0) {
-            base *= base;
+// 10^e and 10^-e for e up to 308, each the double nearest to it, as the literals 1e<e> and 1e-<e> are: products of
+// powers round at every step and, from 10^23 on, miss the nearest double by a few units in its last place, so that
+// a value stored at one precision was no multiple of the quantum it was checked against.
+struct PowersOfTen {
+    static constexpr std::size_t kCount = 309;
+    std::array<double, kCount> up{};
+    std::array<double, kCount> down{};
+    PowersOfTen() {
+        for (std::size_t e = 0; e < kCount; ++e) {
+            up[e] = std::strtod(("1e" + std::to_string(e)).c_str(), nullptr);
+            down[e] = std::strtod(("1e-" + std::to_string(e)).c_str(), nullptr);
         }
     }
-    return result;
+    static const PowersOfTen& Get() {
+        static const PowersOfTen powers;
+        return powers;
+    }
+};
+
+// 10^e; infinity past the largest double.
+inline double PowerOfTen(unsigned long long e) {
+    return e < PowersOfTen::kCount ? PowersOfTen::Get().up[e] : HUGE_VAL;
 }
 
-// The quantum 10^-p of precision p: 10^|p|, or its reciprocal when p is positive. Any int is a valid argument.
+// The quantum 10^-p of precision p: 10^|p|, or 10^-p when p is positive (0 past 10^-308). Any int is a valid argument.
 inline double QuantumOf(long long nPrecision) {
-    const unsigned long long magnitude = nPrecision < 0 ? 0ULL - static_cast<unsigned long long>(nPrecision)
-                                                        : static_cast<unsigned long long>(nPrecision);
-    const double power = PowerOfTen(magnitude);
-    return nPrecision > 0 ? 1.0 / power : power;
+    if (nPrecision <= 0) {
+        return PowerOfTen(0ULL - static_cast<unsigned long long>(nPrecision));
+    }
+    const auto e = static_cast<unsigned long long>(nPrecision);
+    return e < PowersOfTen::kCount ? PowersOfTen::Get().down[e] : 0.0;
 }
 
 // Truncates toward zero and saturates at the limits of int; NaN gives 0.

@@ -84,6 +84,23 @@ TEST_F(ValueModel, RoundingIsDefinedForEveryArgument) {
     EXPECT_EQ(CTravikCtrl::RoundToPrecision(-400, 12345.0), 0.0);
 }
 
+TEST_F(ValueModel, AMultipleOfAFarQuantumRoundsToItself) {
+    // Each quantum is the double nearest to its power of ten, as its literal is: 10^300 as a product of powers was
+    // four units off, so the maximum 1e300 was no multiple at precision -300 and its text changed with the next
+    // rounding. Rounding a rounded value changes nothing.
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(-300, 1e300), 1e300);
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(-23, 1e23), 1e23);
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(300, 1e-300), 1e-300);
+    const struct {
+        int precision;
+        double value;
+    } cases[] = {{-300, 3.3e300}, {-23, -7e23}, {-308, 1e308}, {23, 5e-23}, {-40, 1.23456e45}, {12, 0.3}};
+    for (const auto& c : cases) {
+        const double r = CTravikCtrl::RoundToPrecision(c.precision, c.value);
+        EXPECT_EQ(CTravikCtrl::RoundToPrecision(c.precision, r), r) << "precision " << c.precision;
+    }
+}
+
 TEST_F(ValueModel, CapsThePrecisionAtFifteenSignificantDigits) {
     CTravikCtrlT<double> db;
     const struct {
@@ -116,7 +133,7 @@ struct InitCase {
 TEST_F(ValueModel, SetInitValsAcceptsOnlyValidRangesAndRoundsThem) {
     const InitCase cases[] = {
         {0, 10000, 10, 10.6, true, 0, 10000, 10.6},
-        {0, 10000, 11, 10.6, false},  // above the cap of 10 for 10000
+        {0, 10000, 11, 10.6, false},      // above the cap of 10 for 10000
         {-0.0002, 0.0002, -1, 0, false},  // both ends round to 0
         {0, 10, 0, 11, false},            // the rounded value lies outside
         {0, 10, 0, 10.4, true, 0, 10, 10},
