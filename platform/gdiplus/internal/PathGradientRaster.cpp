@@ -400,10 +400,28 @@ inline __m128i ClampedPixels4(const std::uint32_t (&start)[4], const __m128i (&o
 }
 #endif
 
+// A thin row's first pixel in the target, how many of its pixels the fan covers, and the shading there.
+struct ThinRow {
+    std::uint32_t* out;
+    int count;
+    std::uint32_t start[4];
+};
+
+ThinRow StartThinRow(int row, const Edge& left, const Edge& right, const Shader& shader, const Target& target) {
+    const DeviceRect& area = target.area;
+    const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
+    ThinRow r{target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1),
+              std::min(area.x2, CeilFixed(right.At(row))) - colFirst,
+              {}};
+    for (int c = 0; c < 4; ++c) {
+        r.start[c] = shader.planes[c].At(colFirst, row);
+    }
+    return r;
+}
+
 template <bool Packed>
 void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
                   const Target& target) {
-    const DeviceRect& area = target.area;
     const std::uint32_t(&step)[4] = shader.step;
 #if defined(__SSE2__)
     if (target.vector) {
@@ -421,33 +439,21 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
             }
         }
         for (int row = rowFirst; row < rowEnd; ++row) {
-            const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
-            const int count = std::min(area.x2, CeilFixed(right.At(row))) - colFirst;
-            std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
-            std::uint32_t start[4];
-            for (int c = 0; c < 4; ++c) {
-                start[c] = shader.planes[c].At(colFirst, row);
-            }
+            const ThinRow r = StartThinRow(row, left, right, shader, target);
             if constexpr (Packed) {
-                StoreFirst(out, PackedPixels4(PackedWord(start), packedSteps), count);
+                StoreFirst(r.out, PackedPixels4(PackedWord(r.start), packedSteps), r.count);
             } else {
-                StoreFirst(out, ClampedPixels4(start, offsets), count);
+                StoreFirst(r.out, ClampedPixels4(r.start, offsets), r.count);
             }
         }
         return;
     }
 #endif
     for (int row = rowFirst; row < rowEnd; ++row) {
-        const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
-        const int count = std::min(area.x2, CeilFixed(right.At(row))) - colFirst;
-        std::uint32_t* out = target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1);
-        std::uint32_t start[4];
-        for (int c = 0; c < 4; ++c) {
-            start[c] = shader.planes[c].At(colFirst, row);
-        }
+        ThinRow r = StartThinRow(row, left, right, shader, target);
         std::uint32_t pixels[kThinWidth];
         if constexpr (Packed) {
-            std::uint64_t word = PackedWord(start);
+            std::uint64_t word = PackedWord(r.start);
             const std::uint64_t stride = PackedStep(step);
             for (int k = 0; k < kThinWidth; ++k) {
                 pixels[k] = PackedPixel(word);
@@ -455,14 +461,14 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
             }
         } else {
             for (int k = 0; k < kThinWidth; ++k) {
-                pixels[k] = ClampedPixel(start);
+                pixels[k] = ClampedPixel(r.start);
                 for (int c = 0; c < 4; ++c) {
-                    start[c] += step[c];
+                    r.start[c] += step[c];
                 }
             }
         }
         for (int k = 0; k < kThinWidth; ++k) {
-            out[k] = k < count ? pixels[k] : out[k];
+            r.out[k] = k < r.count ? pixels[k] : r.out[k];
         }
     }
 }
