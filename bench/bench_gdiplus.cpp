@@ -151,19 +151,24 @@ void BM_BodyGradient_Baseline(benchmark::State& state) {
 TRAVIK_BENCHMARK(BM_BodyGradient_Baseline);
 
 // --- The thumb ------------------------------------------------------------------------------------------------------
+// The thumb's fill: its rounded rectangle with the path gradient of the enabled state.
+void FillThumb(Graphics& g, const RectF& rect) {
+    const Color surround[] = {Color(0xC8E3F3FF), Color(0x8CFF6400), Color(0xC86796A1), Color(0xC84C7692)};
+    GraphicsPath path;
+    AddRoundRect(path, rect, 5);
+    PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(0x9B00FF00));
+    INT count = 4;
+    brush.SetSurroundColors(surround, &count);
+    g.FillPath(&brush, &path);
+}
+
 void BM_PathGradientThumb(benchmark::State& state) {
     Bitmap bitmap(160, 160, PixelFormat32bppARGB);
     Graphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
-    const Color surround[] = {Color(0xC8E3F3FF), Color(0x8CFF6400), Color(0xC86796A1), Color(0xC84C7692)};
     for (auto _ : state) {
-        GraphicsPath path;
-        AddRoundRect(path, RectF(20, 20, 120, 120), 5);
-        PathGradientBrush brush(&path);
-        brush.SetCenterColor(Color(0x9B00FF00));
-        INT count = 4;
-        brush.SetSurroundColors(surround, &count);
-        g.FillPath(&brush, &path);
+        FillThumb(g, RectF(20, 20, 120, 120));
     }
     g.Flush();
 }
@@ -204,16 +209,9 @@ void BM_MovingThumbFill(benchmark::State& state) {
     Graphics g(&bitmap);
     g.SetSmoothingMode(SmoothingModeAntiAlias);
     PaintGround(g);
-    const Color surround[] = {Color(0xC8E3F3FF), Color(0x8CFF6400), Color(0xC86796A1), Color(0xC84C7692)};
     long frame = 0;
     for (auto _ : state) {
-        GraphicsPath path;
-        AddRoundRect(path, MovingThumb(++frame), 5);
-        PathGradientBrush brush(&path);
-        brush.SetCenterColor(Color(0x9B00FF00));
-        INT count = 4;
-        brush.SetSurroundColors(surround, &count);
-        g.FillPath(&brush, &path);
+        FillThumb(g, MovingThumb(++frame));
     }
     g.Flush();
 }
