@@ -65,9 +65,13 @@ int PickKey(FuzzInput& in) {
 constexpr double kFractions[] = {-0.5, -0.01, 0.0, 0.01, 0.1, 0.25, 0.5, 0.75, 0.9, 0.99, 1.0, 1.5};
 
 // Extents of a resize: negative, none, a few pixels and the demonstration's; rarely large, and beyond what a window
-// may be (large paints are slow, and the state space is in the small ones).
+// may be (large paints are slow, and the state space is in the small ones). The three highest byte values are the
+// large extents, one each: a random byte is large about once in 85, a 4096 x 4096 resize once in 65,536, so that
+// inputs with large windows, which take several times as long as the others, stay few among the fuzzer's mutations
+// while every size remains one byte away.
 constexpr int kExtents[] = {-5000, -1, 0, 1, 2, 3, 5, 8, 12, 20, 23, 36, 64, 140, 231, 443};
 constexpr int kLargeExtents[] = {1000, 4096, 100000};
+constexpr std::uint8_t kFirstLargeExtent = 256 - std::size(kLargeExtents);
 constexpr int kOffsets[] = {-100000, -1000, -100, -10, -1, 0, 1, 10, 100, 1000, 100000};
 // Larger areas are legal too, but every paint of one costs seconds under the sanitizers; the size grid test
 // covers them, and the fuzzer keeps to either side: up to 4096 x 4096, or beyond what a bitmap may be. Even so a
@@ -115,8 +119,8 @@ void Resize(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     const int dy = kOffsets[in.Byte() % std::size(kOffsets)];
     const auto extent = [&in, largeResizesLeft] {
         const std::uint8_t b = in.Byte();
-        return b < 240 || largeResizesLeft == 0 ? kExtents[b % std::size(kExtents)]
-                                                : kLargeExtents[b % std::size(kLargeExtents)];
+        return b < kFirstLargeExtent || largeResizesLeft == 0 ? kExtents[b % std::size(kExtents)]
+                                                              : kLargeExtents[b - kFirstLargeExtent];
     };
     int w = extent();
     int h = extent();
