@@ -65,13 +65,14 @@ int PickKey(FuzzInput& in) {
 constexpr double kFractions[] = {-0.5, -0.01, 0.0, 0.01, 0.1, 0.25, 0.5, 0.75, 0.9, 0.99, 1.0, 1.5};
 
 // Extents of a resize: negative, none, a few pixels and the demonstration's; rarely large, and beyond what a window
-// may be (large paints are slow, and the state space is in the small ones). The three highest byte values are the
-// large extents, one each: a random byte is large about once in 85, a 4096 x 4096 resize once in 65,536, so that
-// inputs with large windows, which take several times as long as the others, stay few among the fuzzer's mutations
-// while every size remains one byte away.
+// may be (large paints are slow, and the state space is in the small ones). Three byte values stand for the large
+// extents, one each: a random byte is large about once in 85 and a 4096 x 4096 resize comes about once in 65,536,
+// so that inputs with large windows, which take several times as long as the others, stay few among the fuzzer's
+// mutations while every size is one byte away. The values lie inside the byte range: 0x00, 0xFF and 0xFE are what
+// mutations write most (fills, -1, -2).
 constexpr int kExtents[] = {-5000, -1, 0, 1, 2, 3, 5, 8, 12, 20, 23, 36, 64, 140, 231, 443};
 constexpr int kLargeExtents[] = {1000, 4096, 100000};
-constexpr std::uint8_t kFirstLargeExtent = 256 - std::size(kLargeExtents);
+constexpr std::uint8_t kLargeExtentBytes[] = {0x6D, 0x93, 0xB6};
 constexpr int kOffsets[] = {-100000, -1000, -100, -10, -1, 0, 1, 10, 100, 1000, 100000};
 // Larger areas are legal too, but every paint of one costs seconds under the sanitizers; the size grid test
 // covers them, and the fuzzer keeps to either side: up to 4096 x 4096, or beyond what a bitmap may be. Even so a
@@ -119,8 +120,12 @@ void Resize(FuzzInput& in, SliderBoard& board, int& largeResizesLeft) {
     const int dy = kOffsets[in.Byte() % std::size(kOffsets)];
     const auto extent = [&in, largeResizesLeft] {
         const std::uint8_t b = in.Byte();
-        return b < kFirstLargeExtent || largeResizesLeft == 0 ? kExtents[b % std::size(kExtents)]
-                                                              : kLargeExtents[b - kFirstLargeExtent];
+        for (std::size_t i = 0; i < std::size(kLargeExtentBytes) && largeResizesLeft > 0; ++i) {
+            if (b == kLargeExtentBytes[i]) {
+                return kLargeExtents[i];
+            }
+        }
+        return kExtents[b % std::size(kExtents)];
     };
     int w = extent();
     int h = extent();
