@@ -3,6 +3,8 @@
 // Sections: construction; input; time and waiting; surfaces; presenting and composing; the pointer.
 #include "HeadlessDriver.h"
 
+#include "ReplacedImage.h"
+
 #include "WinConstants.h"
 
 #include <algorithm>
@@ -397,8 +399,8 @@ void HeadlessDriver::present(SurfaceId surface, cairo_surface_t* backingStore, s
     int height = cairo_image_surface_get_height(backingStore);
     bool resized = !s->pixels || cairo_image_surface_get_width(s->pixels.get()) != width ||
                    cairo_image_surface_get_height(s->pixels.get()) != height;
-    if (resized)
-        s->pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
+    if (resized)  // every pixel is painted below
+        s->pixels.reset(ReplaceImage(s->pixels.release(), std::max(1, width), std::max(1, height)));
     cairo_surface_flush(backingStore);
     cairo_t* cr = cairo_create(s->pixels.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -10,6 +10,8 @@
 // device contexts; the painting functions; brushes and filling.
 #include "internal/Internal.h"
 
+#include "ReplacedImage.h"
+
 #include <algorithm>
 
 namespace Win32::detail {
@@ -224,15 +226,22 @@ void FitStore(Window& top) {
     if (top.store && cairo_image_surface_get_width(top.store.get()) == width &&
         cairo_image_surface_get_height(top.store.get()) == height)
         return;
-    SurfacePtr store(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    // The store before the last resize lends its pixels when nothing holds it any more (Backend::ReplaceImage).
+    SurfacePtr store(Backend::ReplaceImage(top.spareStore.release(), width, height));
     cairo_t* cr = cairo_create(store.get());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     if (top.store) {
         cairo_set_source_surface(cr, top.store.get(), 0, 0);
         cairo_paint(cr);
     }
     cairo_destroy(cr);
+    // The old store is kept for the next resize unless it would waste much.
+    const std::size_t kept = Backend::ReplaceableCapacity(top.store.get());
+    const std::size_t now = Backend::ReplaceableCapacity(store.get());
+    top.spareStore = kept <= now + Backend::kReplaceableSlack ? std::move(top.store) : SurfacePtr();
     top.store = std::move(store);
 }
 

@@ -213,6 +213,7 @@ HWND SetParent(HWND child, HWND newParent) {
         ws.driver().destroySurface(w->surface);
         w->surface = 0;
         w->store.reset();
+        w->spareStore.reset();
         w->nativeShown = false;
     }
     w->parent = newParent;

@@ -2,11 +2,14 @@
 // time, the confined pointer, the composed screen; and the choice of a driver.
 #include "Backend.h"
 #include "HeadlessDriver.h"
+#include "ReplacedImage.h"
 #include "WinConstants.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -117,6 +120,59 @@ TEST_F(HeadlessDriverTest, TheScreenComposesPresentedSurfacesWithKeysAndOpacity)
     EXPECT_EQ(driver.visibleSurfaces().front(), below);
     cairo_surface_destroy(red);
     cairo_surface_destroy(keyed);
+}
+
+// Backing stores and presented copies replace each other on every resize; the new image takes over the old one's
+// pixels only when nothing else can still see them.
+TEST(ReplaceImageTest, TakesOverTheBufferOnlyOfAnImageNobodyElseHolds) {
+    cairo_surface_t* first = Backend::ReplaceImage(nullptr, 200, 100);
+    ASSERT_EQ(cairo_surface_status(first), CAIRO_STATUS_SUCCESS);
+    unsigned char* const pixels = cairo_image_surface_get_data(first);
+    const std::size_t capacity = Backend::ReplaceableCapacity(first);
+    EXPECT_GE(capacity, 200u * 100u * 4u);
+
+    cairo_surface_t* smaller = Backend::ReplaceImage(first, 150, 60);
+    EXPECT_EQ(cairo_image_surface_get_data(smaller), pixels) << "a smaller image needs no fresh memory";
+    EXPECT_EQ(cairo_image_surface_get_width(smaller), 150);
+    EXPECT_EQ(cairo_image_surface_get_stride(smaller), cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, 150));
+    cairo_surface_t* back = Backend::ReplaceImage(smaller, 200, 100);
+    EXPECT_EQ(cairo_image_surface_get_data(back), pixels) << "growing back within the buffer";
+
+    // Another holder (a device context, a source pattern) keeps its pixels.
+    cairo_t* cr = cairo_create(back);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_t* held = cairo_surface_reference(back);
+    cairo_surface_t* other = Backend::ReplaceImage(back, 100, 100);
+    EXPECT_NE(cairo_image_surface_get_data(other), pixels);
+    cr = cairo_create(other);
+    cairo_set_source_rgb(cr, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(held);
+    EXPECT_EQ(*reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(held)), 0xFFFF0000u);
+    cairo_surface_destroy(held);
+
+    // A buffer far larger than the new image is given back rather than kept.
+    cairo_surface_t* large = Backend::ReplaceImage(other, 4096, 1024);
+    cairo_surface_t* tiny = Backend::ReplaceImage(large, 4, 4);
+    EXPECT_EQ(Backend::ReplaceableCapacity(tiny), 64u);
+
+    // Sizes no image may have give what cairo gives for them, an image in an error state; an empty one is valid.
+    for (const auto& [width, height] : {std::pair{0, 10}, std::pair{10, -1}, std::pair{1 << 30, 1}}) {
+        cairo_surface_t* made = Backend::ReplaceImage(nullptr, width, height);
+        cairo_surface_t* expected = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        EXPECT_EQ(cairo_surface_status(made), cairo_surface_status(expected)) << width << " x " << height;
+        cairo_surface_destroy(made);
+        cairo_surface_destroy(expected);
+    }
+    cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 50, 50);
+    EXPECT_EQ(Backend::ReplaceableCapacity(plain), 0u);
+    cairo_surface_t* fromPlain = Backend::ReplaceImage(plain, 10, 10);
+    EXPECT_EQ(Backend::ReplaceableCapacity(fromPlain), 10u * 10u * 4u);
+    cairo_surface_destroy(fromPlain);
+    cairo_surface_destroy(tiny);
 }
 
 TEST(DriverChoiceTest, HeadlessWhenAskedOrWhenNoDisplayOpens) {

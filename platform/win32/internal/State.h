@@ -88,6 +88,7 @@ struct Window {
     // Top-level windows only: the native surface and the backing store their children are composed into.
     Backend::SurfaceId surface = 0;
     SurfacePtr store;
+    SurfacePtr spareStore;  // the store before the last resize, whose pixels the next one may take over
     bool nativeShown = false;
     COLORREF layeredKey = 0;
     BYTE layeredAlpha = 255;
