@@ -603,6 +603,14 @@ void CheckRenewal(const std::uint8_t* data, std::size_t size, std::unique_ptr<Sl
 }  // namespace
 }  // namespace Travik::testing
 
+// AddressSanitizer records the stack of every allocation and free; the drawing layer allocates at every step of a
+// paint, and recording thirty frames each time was about a tenth of a fuzzing run (8 frames: 12 % less time). Eight
+// frames still name the caller in a report (the faulting access keeps its whole stack);
+// ASAN_OPTIONS=malloc_context_size=30 replays a finding with whole allocation stacks.
+extern "C" const char* __asan_default_options() {
+    return "malloc_context_size=8";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace Travik::testing;
     static GdiplusRun gdiplus;  // one drawing context for the whole run, as a program has
