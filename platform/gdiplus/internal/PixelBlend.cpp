@@ -102,6 +102,9 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
         hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
     }
+    // The upper halves of the vector registers are cleared before any SSE code runs again (the compiler does not
+    // do it here): left dirty, they slow down every SSE instruction after them, Pixman's and the fan's too.
+    _mm256_zeroupper();
     BlendRowNarrow<Half>(d + i, s + i, count - i);
 }
 #endif
@@ -169,6 +172,7 @@ __attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint
         hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
     }
+    _mm256_zeroupper();  // as in BlendRowWide
     BlendColourNarrow<Half>(d + i, p, count - i);
 }
 
