@@ -57,6 +57,14 @@ struct Deferred {
     std::string key;  // the size, the resolution and every step so far
 };
 
+// The bytes StartName puts before a step's size.
+constexpr std::size_t kHeaderBytes = sizeof(Step::Kind) + sizeof(cairo_matrix_t) + sizeof(SmoothingMode) +
+                                     sizeof(TextRenderingHint) + sizeof(CompositingMode) + sizeof(InterpolationMode) +
+                                     sizeof(PixelOffsetMode);
+
+// Room for a small control's key, so that it grows without copies.
+constexpr std::size_t kKeyRoom = 4096;
+
 Deferred* RecordOf(cairo_surface_t* surface) {
     return surface == nullptr ? nullptr : static_cast<Deferred*>(cairo_surface_get_user_data(surface, &kDeferredKey));
 }
@@ -137,8 +145,9 @@ Deferred* Holding(const GraphicsState& state) {
     return record;
 }
 
-// Names a step with the graphics' settings in the record's key.
-void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const std::string& stepKey) {
+// Names a step in the record's key: its kind and the graphics' settings, then the size of the step's own bytes
+// and the bytes, which the caller appends to the key between StartName and EndName.
+std::size_t StartName(Deferred& record, const GraphicsState& state, Step::Kind kind) {
     AppendKey(record.key, kind);
     AppendKey(record.key, state.world);
     AppendKey(record.key, state.smoothing);
@@ -146,9 +155,20 @@ void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const s
     AppendKey(record.key, state.compositing);
     AppendKey(record.key, state.interpolation);
     AppendKey(record.key, state.pixelOffset);
-    AppendKey(record.key, stepKey.size());
-    record.key += stepKey;
+    AppendKey(record.key, std::size_t(0));
+    return record.key.size();
+}
+
+void EndName(Deferred& record, std::size_t start) {
+    const std::size_t size = record.key.size() - start;
+    std::memcpy(record.key.data() + start - sizeof size, &size, sizeof size);
     ++record.named;
+}
+
+// A step that cannot be held back leaves no trace in the key; the target is brought up to date.
+void Refuse(Deferred& record, std::size_t start, const GraphicsState& state) {
+    record.key.resize(start - sizeof(std::size_t) - kHeaderBytes);
+    Settle(cairo_get_target(state.cr));
 }
 
 // Takes the graphics' settings into the step, then keeps it.
@@ -206,6 +226,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     record->atOnce = !Context::Get().Holding().hold;
     record->dpiX = dpiX;
     record->dpiY = dpiY;
+    record->key.reserve(kKeyRoom);
     AppendKey(record->key, cairo_image_surface_get_width(surface));
     AppendKey(record->key, cairo_image_surface_get_height(surface));
     AppendKey(record->key, dpiX);
@@ -221,13 +242,13 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     if (record == nullptr) {
         return false;
     }
-    std::string key;
-    if (!AppendBrush(key, brush)) {
-        Settle(cairo_get_target(state.cr));
+    const std::size_t start = StartName(*record, state, Step::Kind::Fill);
+    if (!AppendBrush(record->key, brush)) {
+        Refuse(*record, start, state);
         return false;
     }
-    AppendPath(key, path);
-    Name(*record, state, Step::Kind::Fill, key);
+    AppendPath(record->key, path);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
@@ -248,7 +269,8 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
         Settle(cairo_get_target(state.cr));
         return false;
     }
-    std::string key;
+    const std::size_t start = StartName(*record, state, Step::Kind::Stroke);
+    std::string& key = record->key;
     Color color;
     pen.GetColor(&color);
     AppendKey(key, color.GetValue());
@@ -261,7 +283,7 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     AppendKey(key, pen.DashLengths().size());
     key.append(reinterpret_cast<const char*>(pen.DashLengths().data()), pen.DashLengths().size() * sizeof(REAL));
     AppendPath(key, path);
-    Name(*record, state, Step::Kind::Stroke, key);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
@@ -279,9 +301,14 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     if (record == nullptr) {
         return false;
     }
-    std::string key;
-    if (font.Record() == nullptr || !AppendBrush(key, brush)) {
+    if (font.Record() == nullptr) {
         Settle(cairo_get_target(state.cr));
+        return false;
+    }
+    const std::size_t start = StartName(*record, state, Step::Kind::Text);
+    std::string& key = record->key;
+    if (!AppendBrush(key, brush)) {
+        Refuse(*record, start, state);
         return false;
     }
     AppendKey(key, font.Record()->id);
@@ -299,7 +326,7 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     }
     AppendKey(key, length);
     key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(WCHAR));
-    Name(*record, state, Step::Kind::Text, key);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
