@@ -31,9 +31,17 @@ const cairo_user_data_key_t kDeferredKey{};
 // never grows without bound.
 constexpr int kMostSteps = 64;
 
+// Where a step's path lies in the record's key: a path is drawn from the same bytes that name it.
+struct PathInKey {
+    std::size_t points = 0;  // offset of the points
+    std::size_t types = 0;   // offset of the types
+    std::size_t count = 0;
+    FillMode fillMode = FillModeAlternate;
+};
+
 struct Step {
     enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
-    std::unique_ptr<GraphicsPath> path;
+    PathInKey path;
     std::unique_ptr<Brush> brush;
     std::unique_ptr<Pen> pen;
     std::unique_ptr<Font> font;
@@ -122,10 +130,17 @@ bool AppendBrush(std::string& key, const Brush& brush) {
     }
 }
 
-void AppendPath(std::string& key, const GraphicsPath& path) {
-    AppendKey(key, path.GetFillMode());
-    AppendPoints(key, path.Points());
+PathInKey AppendPath(std::string& key, const GraphicsPath& path) {
+    PathInKey at;
+    at.fillMode = path.GetFillMode();
+    at.count = path.Points().size();
+    AppendKey(key, at.fillMode);
+    AppendKey(key, at.count);
+    at.points = key.size();
+    key.append(reinterpret_cast<const char*>(path.Points().data()), at.count * sizeof(PointF));
+    at.types = key.size();
     key.append(reinterpret_cast<const char*>(path.Types().data()), path.Types().size());
+    return at;
 }
 
 // The record of the target when this graphics may hold a step back on it: a new image, no clip, no offset.
@@ -179,6 +194,9 @@ void Keep(Deferred& record, const GraphicsState& state, Step step) {
     step.compositing = state.compositing;
     step.interpolation = state.interpolation;
     step.pixelOffset = state.pixelOffset;
+    if (record.steps.empty()) {
+        record.steps.reserve(16);
+    }
     record.steps.push_back(std::move(step));
 }
 
@@ -194,6 +212,7 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
     if (state == nullptr) {
         return;
     }
+    std::vector<PointF> points;
     for (const Step& step : record.steps) {
         state->world = step.world;
         state->smoothing = step.smoothing;
@@ -203,11 +222,20 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
         state->pixelOffset = step.pixelOffset;
         switch (step.kind) {
             case Step::Kind::Fill:
-                g.FillPath(step.brush.get(), step.path.get());
+            case Step::Kind::Stroke: {
+                // The path is drawn from the bytes that name it (copied out, as the key keeps no alignment).
+                points.resize(step.path.count);
+                std::memcpy(points.data(), record.key.data() + step.path.points, step.path.count * sizeof(PointF));
+                const GraphicsPath path(points.data(),
+                                        reinterpret_cast<const BYTE*>(record.key.data() + step.path.types),
+                                        INT(step.path.count), step.path.fillMode);
+                if (step.kind == Step::Kind::Fill) {
+                    g.FillPath(step.brush.get(), &path);
+                } else {
+                    g.DrawPath(step.pen.get(), &path);
+                }
                 break;
-            case Step::Kind::Stroke:
-                g.DrawPath(step.pen.get(), step.path.get());
-                break;
+            }
             case Step::Kind::Text:
                 g.DrawString(step.text.c_str(), INT(step.text.size()), step.font.get(), step.rect, step.format.get(),
                              step.brush.get());
@@ -247,7 +275,7 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
         Refuse(*record, start, state);
         return false;
     }
-    AppendPath(record->key, path);
+    const PathInKey at = AppendPath(record->key, path);
     EndName(*record, start);
     if (record->atOnce) {
         return false;
@@ -255,7 +283,7 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     Step step;
     step.kind = Step::Kind::Fill;
     step.brush.reset(brush.Clone());
-    step.path.reset(path.Clone());
+    step.path = at;
     Keep(*record, state, std::move(step));
     return true;
 }
@@ -282,7 +310,7 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     AppendKey(key, pen.GetLineJoin());
     AppendKey(key, pen.DashLengths().size());
     key.append(reinterpret_cast<const char*>(pen.DashLengths().data()), pen.DashLengths().size() * sizeof(REAL));
-    AppendPath(key, path);
+    const PathInKey at = AppendPath(key, path);
     EndName(*record, start);
     if (record->atOnce) {
         return false;
@@ -290,7 +318,7 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     Step step;
     step.kind = Step::Kind::Stroke;
     step.pen.reset(pen.Clone());
-    step.path.reset(path.Clone());
+    step.path = at;
     Keep(*record, state, std::move(step));
     return true;
 }
