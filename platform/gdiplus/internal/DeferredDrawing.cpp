@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ struct PathInKey {
 struct Step {
     enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
     PathInKey path;
-    std::unique_ptr<Brush> brush;
+    std::unique_ptr<Brush> brush;  // null for a solid colour, which is all a solid brush is
+    ARGB solid = 0;
     std::unique_ptr<Pen> pen;
     std::unique_ptr<Font> font;
     std::unique_ptr<StringFormat> format;
@@ -186,6 +188,25 @@ void Refuse(Deferred& record, std::size_t start, const GraphicsState& state) {
     Settle(cairo_get_target(state.cr));
 }
 
+// A solid brush is kept as its colour, any other as a copy.
+void KeepBrush(Step& step, const Brush& brush) {
+    if (brush.GetType() == BrushTypeSolidColor) {
+        Color c;
+        static_cast<const SolidBrush&>(brush).GetColor(&c);
+        step.solid = c.GetValue();
+    } else {
+        step.brush.reset(brush.Clone());
+    }
+}
+
+const Brush* BrushOf(const Step& step, std::optional<SolidBrush>& solid) {
+    if (step.brush) {
+        return step.brush.get();
+    }
+    solid.emplace(Color(step.solid));
+    return &*solid;
+}
+
 // Takes the graphics' settings into the step, then keeps it.
 void Keep(Deferred& record, const GraphicsState& state, Step step) {
     step.world = state.world;
@@ -213,6 +234,7 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
         return;
     }
     std::vector<PointF> points;
+    std::optional<SolidBrush> solid;
     for (const Step& step : record.steps) {
         state->world = step.world;
         state->smoothing = step.smoothing;
@@ -230,7 +252,7 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
                                         reinterpret_cast<const BYTE*>(record.key.data() + step.path.types),
                                         INT(step.path.count), step.path.fillMode);
                 if (step.kind == Step::Kind::Fill) {
-                    g.FillPath(step.brush.get(), &path);
+                    g.FillPath(BrushOf(step, solid), &path);
                 } else {
                     g.DrawPath(step.pen.get(), &path);
                 }
@@ -238,7 +260,7 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
             }
             case Step::Kind::Text:
                 g.DrawString(step.text.c_str(), INT(step.text.size()), step.font.get(), step.rect, step.format.get(),
-                             step.brush.get());
+                             BrushOf(step, solid));
                 break;
         }
     }
@@ -282,7 +304,7 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     }
     Step step;
     step.kind = Step::Kind::Fill;
-    step.brush.reset(brush.Clone());
+    KeepBrush(step, brush);
     step.path = at;
     Keep(*record, state, std::move(step));
     return true;
@@ -365,7 +387,7 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     if (format != nullptr) {
         step.format.reset(format->Clone());
     }
-    step.brush.reset(brush.Clone());
+    KeepBrush(step, brush);
     step.rect = rect;
     Keep(*record, state, std::move(step));
     return true;
