@@ -100,6 +100,12 @@ Status GraphicsPath::CloseAllFigures() {
 }
 
 void GraphicsPath::appendPoint(const PointF& point, BYTE type) {
+    if (points_.capacity() == 0) {
+        // Room for a rounded rectangle at once, not grown point by point.
+        constexpr std::size_t kFirstRoom = 32;
+        points_.reserve(kFirstRoom);
+        types_.reserve(kFirstRoom);
+    }
     points_.push_back(point);
     types_.push_back(type);
 }
