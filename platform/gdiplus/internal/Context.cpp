@@ -145,6 +145,7 @@ void Context::ReleaseCaches() {
     pictures_.Clear();
     seenPictures_.Clear();
     holding_ = HoldingPolicy();
+    spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     families_.clear();
     for (auto& [key, face] : faces_) {

@@ -94,6 +94,7 @@ public:
     PictureCache& Pictures() { return pictures_; }
     SeenShapes& RecentPictures() { return seenPictures_; }
     HoldingPolicy& Holding() { return holding_; }
+    SpareRecord& Spare() { return spareRecord_; }
     // The turns of the arcs drawn lately (see ArcTurns.h); the same points either way, so always on.
     ArcTurnsCache& Arcs() { return arcs_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
@@ -152,6 +153,7 @@ private:
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;
+    SpareRecord spareRecord_;
     ArcTurnsCache arcs_;
 };
 

@@ -32,6 +32,9 @@ const cairo_user_data_key_t kDeferredKey{};
 // never grows without bound.
 constexpr int kMostSteps = 64;
 
+// Room for a small control's key, so that it grows without copies.
+constexpr std::size_t kKeyRoom = 4096;
+
 // Where a step's path lies in the record's key: a path is drawn from the same bytes that name it.
 struct PathInKey {
     std::size_t points = 0;  // offset of the points
@@ -58,7 +61,9 @@ struct Step {
     PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
 };
 
-struct Deferred {
+}  // namespace
+
+struct DeferredRecord {
     bool atOnce = false;  // the steps are drawn as they come and only named here
     float dpiX = 96.0f;
     float dpiY = 96.0f;
@@ -67,13 +72,48 @@ struct Deferred {
     std::string key;  // the size, the resolution and every step so far
 };
 
+void DeferredRecordDeleter::operator()(DeferredRecord* record) const {
+    delete record;
+}
+
+namespace {
+
+using Deferred = DeferredRecord;
+
+// A record's room is kept for the next new bitmap (one spare, and only while its key is of a control's size),
+// so that a frame does not allocate it again.
+constexpr std::size_t kMostSpareKey = 16u << 10;
+
+Deferred* NewRecord() {
+    if (SpareRecord& spare = Context::Get().Spare()) {
+        return spare.release();
+    }
+    auto* record = new Deferred();
+    record->key.reserve(kKeyRoom);
+    record->steps.reserve(16);
+    return record;
+}
+
+void Recycle(void* p) {
+    auto* record = static_cast<Deferred*>(p);
+    SpareRecord& spare = Context::Get().Spare();
+    // A record that settled gave its room away with its steps.
+    const std::size_t room = record->key.capacity();
+    if (spare || room < kKeyRoom || room > kMostSpareKey || record->steps.capacity() > std::size_t(kMostSteps)) {
+        delete record;
+        return;
+    }
+    record->steps.clear();
+    record->key.clear();
+    record->named = 0;
+    record->atOnce = false;
+    spare.reset(record);
+}
+
 // The bytes StartName puts before a step's size.
 constexpr std::size_t kHeaderBytes = sizeof(Step::Kind) + sizeof(cairo_matrix_t) + sizeof(SmoothingMode) +
                                      sizeof(TextRenderingHint) + sizeof(CompositingMode) + sizeof(InterpolationMode) +
                                      sizeof(PixelOffsetMode);
-
-// Room for a small control's key, so that it grows without copies.
-constexpr std::size_t kKeyRoom = 4096;
 
 Deferred* RecordOf(cairo_surface_t* surface) {
     return surface == nullptr ? nullptr : static_cast<Deferred*>(cairo_surface_get_user_data(surface, &kDeferredKey));
@@ -215,9 +255,6 @@ void Keep(Deferred& record, const GraphicsState& state, Step step) {
     step.compositing = state.compositing;
     step.interpolation = state.interpolation;
     step.pixelOffset = state.pixelOffset;
-    if (record.steps.empty()) {
-        record.steps.reserve(16);
-    }
     record.steps.push_back(std::move(step));
 }
 
@@ -272,17 +309,15 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         return;
     }
-    auto* record = new Deferred();
+    Deferred* record = NewRecord();
     record->atOnce = !Context::Get().Holding().hold;
     record->dpiX = dpiX;
     record->dpiY = dpiY;
-    record->key.reserve(kKeyRoom);
     AppendKey(record->key, cairo_image_surface_get_width(surface));
     AppendKey(record->key, cairo_image_surface_get_height(surface));
     AppendKey(record->key, dpiX);
     AppendKey(record->key, dpiY);
-    if (cairo_surface_set_user_data(surface, &kDeferredKey, record,
-                                    [](void* p) { delete static_cast<Deferred*>(p); }) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_set_user_data(surface, &kDeferredKey, record, Recycle) != CAIRO_STATUS_SUCCESS) {
         delete record;
     }
 }

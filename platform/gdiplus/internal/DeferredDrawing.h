@@ -14,6 +14,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 namespace Gdiplus {
 class Brush;
 class Font;
@@ -59,5 +61,12 @@ struct KeptPicture {
     SurfaceRef image;
 };
 using PictureCache = LruCache<KeptPicture>;
+
+// The room of a record of held-back drawing whose bitmap went, kept for the next new bitmap.
+struct DeferredRecord;
+struct DeferredRecordDeleter {
+    void operator()(DeferredRecord* record) const;
+};
+using SpareRecord = std::unique_ptr<DeferredRecord, DeferredRecordDeleter>;
 
 }  // namespace Gdiplus::detail
