@@ -48,7 +48,7 @@ struct Step {
     PathInKey path;
     std::unique_ptr<Brush> brush;  // null for a solid colour, which is all a solid brush is
     ARGB solid = 0;
-    std::unique_ptr<Pen> pen;
+    std::optional<Pen> pen;  // a copy in place: a pen is a few values
     std::unique_ptr<Font> font;
     std::unique_ptr<StringFormat> format;
     std::wstring text;
@@ -291,7 +291,7 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
                 if (step.kind == Step::Kind::Fill) {
                     g.FillPath(BrushOf(step, solid), &path);
                 } else {
-                    g.DrawPath(step.pen.get(), &path);
+                    g.DrawPath(&*step.pen, &path);
                 }
                 break;
             }
@@ -374,7 +374,7 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     }
     Step step;
     step.kind = Step::Kind::Stroke;
-    step.pen.reset(pen.Clone());
+    step.pen.emplace(pen);
     step.path = at;
     Keep(*record, state, std::move(step));
     return true;
