@@ -36,6 +36,10 @@ void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int count) {
         if (p == 0) {
             continue;
         }
+        if ((p >> 24) == 255) {  // d * 0 rounds to 0 with either half: the pixel itself
+            d[i] = p;
+            continue;
+        }
         const std::uint32_t ia = 255 - (p >> 24);
         const std::uint32_t q = d[i];
         d[i] = AddSaturated2(p & 0x00FF00FFu, Scale2<Half>(q, ia)) |
@@ -55,6 +59,10 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(p, zero)) == 0xFFFF) {
+            continue;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(p, ones)) & 0x8888) == 0x8888) {  // four opaque pixels
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
             continue;
         }
         // 255 - alpha in each channel's lane: the inverted pixels widened, their alpha lanes copied across.
@@ -90,6 +98,11 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
         if (_mm256_testz_si256(p, p)) {
+            continue;
+        }
+        // Eight opaque pixels are themselves: d * 0 rounds to 0 with either half.
+        if ((std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(p, ones))) & 0x88888888u) == 0x88888888u) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
             continue;
         }
         const __m256i inverse = _mm256_xor_si256(p, ones);
