@@ -48,9 +48,10 @@ struct Step {
     PathInKey path;
     std::unique_ptr<Brush> brush;  // null for a solid colour, which is all a solid brush is
     ARGB solid = 0;
-    std::optional<Pen> pen;  // a copy in place: a pen is a few values
-    std::unique_ptr<Font> font;
-    std::unique_ptr<StringFormat> format;
+    // Copies in place of the pen, font and format (a few values each); any brush but a solid one apart.
+    std::optional<Pen> pen;
+    std::optional<Font> font;
+    std::optional<StringFormat> format;
     std::wstring text;
     RectF rect;
     cairo_matrix_t world{};
@@ -247,15 +248,17 @@ const Brush* BrushOf(const Step& step, std::optional<SolidBrush>& solid) {
     return &*solid;
 }
 
-// Takes the graphics' settings into the step, then keeps it.
-void Keep(Deferred& record, const GraphicsState& state, Step step) {
+// A new step of the record, made in place, with the graphics' settings.
+Step& Keep(Deferred& record, const GraphicsState& state, Step::Kind kind) {
+    Step& step = record.steps.emplace_back();
+    step.kind = kind;
     step.world = state.world;
     step.smoothing = state.smoothing;
     step.textHint = state.textHint;
     step.compositing = state.compositing;
     step.interpolation = state.interpolation;
     step.pixelOffset = state.pixelOffset;
-    record.steps.push_back(std::move(step));
+    return step;
 }
 
 // Draws the steps for real, in order, on the surface (which holds nothing back any more), through a graphics of
@@ -296,8 +299,8 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
                 break;
             }
             case Step::Kind::Text:
-                g.DrawString(step.text.c_str(), INT(step.text.size()), step.font.get(), step.rect, step.format.get(),
-                             BrushOf(step, solid));
+                g.DrawString(step.text.c_str(), INT(step.text.size()), &*step.font, step.rect,
+                             step.format ? &*step.format : nullptr, BrushOf(step, solid));
                 break;
         }
     }
@@ -337,11 +340,9 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Fill;
+    Step& step = Keep(*record, state, Step::Kind::Fill);
     KeepBrush(step, brush);
     step.path = at;
-    Keep(*record, state, std::move(step));
     return true;
 }
 
@@ -372,11 +373,9 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Stroke;
+    Step& step = Keep(*record, state, Step::Kind::Stroke);
     step.pen.emplace(pen);
     step.path = at;
-    Keep(*record, state, std::move(step));
     return true;
 }
 
@@ -415,16 +414,14 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Text;
+    Step& step = Keep(*record, state, Step::Kind::Text);
     step.text.assign(text, std::size_t(length));
-    step.font.reset(font.Clone());
+    step.font.emplace(font);
     if (format != nullptr) {
-        step.format.reset(format->Clone());
+        step.format.emplace(format);
     }
     KeepBrush(step, brush);
     step.rect = rect;
-    Keep(*record, state, std::move(step));
     return true;
 }
 
