@@ -111,11 +111,6 @@ void Recycle(void* p) {
     spare.reset(record);
 }
 
-// The bytes StartName puts before a step's size.
-constexpr std::size_t kHeaderBytes = sizeof(Step::Kind) + sizeof(cairo_matrix_t) + sizeof(SmoothingMode) +
-                                     sizeof(TextRenderingHint) + sizeof(CompositingMode) + sizeof(InterpolationMode) +
-                                     sizeof(PixelOffsetMode);
-
 Deferred* RecordOf(cairo_surface_t* surface) {
     return surface == nullptr ? nullptr : static_cast<Deferred*>(cairo_surface_get_user_data(surface, &kDeferredKey));
 }
@@ -223,12 +218,6 @@ void EndName(Deferred& record, std::size_t start) {
     ++record.named;
 }
 
-// A step that cannot be held back leaves no trace in the key; the target is brought up to date.
-void Refuse(Deferred& record, std::size_t start, const GraphicsState& state) {
-    record.key.resize(start - sizeof(std::size_t) - kHeaderBytes);
-    Settle(cairo_get_target(state.cr));
-}
-
 // A solid brush is kept as its colour, any other as a copy.
 void KeepBrush(Step& step, const Brush& brush) {
     if (brush.GetType() == BrushTypeSolidColor) {
@@ -332,7 +321,7 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     }
     const std::size_t start = StartName(*record, state, Step::Kind::Fill);
     if (!AppendBrush(record->key, brush)) {
-        Refuse(*record, start, state);
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
         return false;
     }
     const PathInKey at = AppendPath(record->key, path);
@@ -392,7 +381,7 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     const std::size_t start = StartName(*record, state, Step::Kind::Text);
     std::string& key = record->key;
     if (!AppendBrush(key, brush)) {
-        Refuse(*record, start, state);
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
         return false;
     }
     AppendKey(key, font.Record()->id);
