@@ -44,7 +44,7 @@ struct PathInKey {
 };
 
 struct Step {
-    enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
+    enum class Kind { Fill, Stroke, Text, Rectangle } kind = Kind::Fill;
     PathInKey path;
     std::unique_ptr<Brush> brush;  // null for a solid colour, which is all a solid brush is
     ARGB solid = 0;
@@ -287,6 +287,9 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
                 }
                 break;
             }
+            case Step::Kind::Rectangle:
+                g.FillRectangle(BrushOf(step, solid), step.rect);
+                break;
             case Step::Kind::Text:
                 g.DrawString(step.text.c_str(), INT(step.text.size()), &*step.font, step.rect,
                              step.format ? &*step.format : nullptr, BrushOf(step, solid));
@@ -332,6 +335,27 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     Step& step = Keep(*record, state, Step::Kind::Fill);
     KeepBrush(step, brush);
     step.path = at;
+    return true;
+}
+
+bool DeferFillRectangle(const GraphicsState& state, const Brush& brush, const RectF& rect) {
+    Deferred* record = Holding(state);
+    if (record == nullptr) {
+        return false;
+    }
+    const std::size_t start = StartName(*record, state, Step::Kind::Rectangle);
+    if (!AppendBrush(record->key, brush)) {
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
+        return false;
+    }
+    AppendKey(record->key, rect);
+    EndName(*record, start);
+    if (record->atOnce) {
+        return false;
+    }
+    Step& step = Keep(*record, state, Step::Kind::Rectangle);
+    KeepBrush(step, brush);
+    step.rect = rect;
     return true;
 }
 
