@@ -242,6 +242,93 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     EXPECT_TRUE(Pixels(a) == Pixels(b));
 }
 
+struct MovedShape {
+    const char* name;
+    float scale;  // a world scale, as a graphics at another resolution
+    ARGB fill;    // 0: not filled
+    float pen;    // 0: not outlined
+    bool dashed;
+};
+
+TEST_F(CacheIdentityTest, ShapesMovedByWholePixelsAreLaidFromOnePicture) {
+    // A thumb-like outline whose points are multiples of 1/64, so that its points keep their places relative to one
+    // another and to the pixel grid when it moves by whole pixels: its picture from one place serves the others,
+    // and where it passes the image's edge, those where it is cut alike.
+    const MovedShape shapes[] = {
+        {"outline", 1.0f, 0, 1.0f, false},
+        {"translucent fill", 1.0f, 0xB4FFFFFF, 0, false},
+        {"opaque fill, wide outline", 1.0f, 0xFF336699, 2.5f, false},
+        {"dashed outline, scaled", 1.5f, 0, 1.0f, true},
+    };
+    struct Place {
+        float x;  // world units: moves by multiples of 2 are whole pixels at both scales
+        float y;
+        int servedBy;  // the earlier place whose picture serves this one (same sub-pixel phase, same cut), or -1
+    };
+    const Place places[] = {
+        {30.328125f, 20.75f, -1}, {68.328125f, 20.75f, 0},   {30.328125f, 32.75f, 0},
+        {154.328125f, 64.75f, 0}, {30.359375f, 20.75f, -1},   // another phase
+        {-7.671875f, 20.75f, -1}, {280.328125f, 20.75f, -1},  // cut by the image's edges
+        {60.328125f, 0.75f, -1},  {100.328125f, 0.75f, 7},    // cut by the top edge alike
+    };
+    const auto render = [](const MovedShape& m, const Place& at, Ground ground) {
+        Bitmap bitmap(300, 140, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        // Read once, the bitmap draws every shape at once, through the shape cache.
+        EXPECT_EQ(g.Flush(), Ok);
+        if (ground == Ground::Cleared) {
+            g.Clear(Color(0x40806040));
+        }
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.ScaleTransform(m.scale, m.scale);
+        GraphicsPath path;
+        const float x = at.x, y = at.y;
+        path.AddBezier(x, y + 5, x, y + 2.25f, x + 2.25f, y, x + 5, y);
+        path.AddLine(x + 5, y, x + 16.5f, y);
+        path.AddBezier(x + 16.5f, y, x + 19.25f, y, x + 21.5f, y + 2.25f, x + 21.5f, y + 5);
+        path.AddLine(x + 21.5f, y + 5, x + 21.5f, y + 13.5f);
+        path.AddBezier(x + 21.5f, y + 13.5f, x + 21.5f, y + 16.25f, x + 19.25f, y + 18.5f, x + 16.5f, y + 18.5f);
+        path.AddLine(x + 16.5f, y + 18.5f, x + 5, y + 18.5f);
+        path.AddBezier(x + 5, y + 18.5f, x + 2.25f, y + 18.5f, x, y + 16.25f, x, y + 13.5f);
+        path.CloseFigure();
+        if (m.fill != 0) {
+            SolidBrush brush{Color(m.fill)};
+            EXPECT_EQ(g.FillPath(&brush, &path), Ok);
+        }
+        if (m.pen > 0) {
+            Pen pen(Color(0xFF000000), m.pen);
+            if (m.dashed) {
+                pen.SetDashStyle(DashStyleDash);
+            }
+            EXPECT_EQ(g.DrawPath(&pen, &path), Ok);
+        }
+        return Pixels(bitmap);
+    };
+    detail::ShapeCache& cache = detail::Context::Get().Shapes();
+    for (Ground ground : {Ground::New, Ground::Cleared}) {
+        for (const MovedShape& m : shapes) {
+            SCOPED_TRACE(testing::Message() << m.name << ", ground " << int(ground));
+            detail::Context::Get().SetCachesEnabled(false);
+            std::vector<std::vector<std::uint32_t>> direct;
+            for (const Place& at : places) {
+                direct.push_back(render(m, at, ground));
+            }
+            detail::Context::Get().SetCachesEnabled(true);
+            render(m, places[0], ground);  // seen once: drawn directly
+            EXPECT_TRUE(SamePixels(render(m, places[0], ground), direct[0], 300)) << "the picture made";
+            for (std::size_t i = 0; i < std::size(places); ++i) {
+                SCOPED_TRACE(testing::Message() << "place " << i);
+                const std::size_t pictures = cache.Size();
+                EXPECT_TRUE(SamePixels(render(m, places[i], ground), direct[i], 300));
+                EXPECT_TRUE(SamePixels(render(m, places[i], ground), direct[i], 300)) << "again";
+                if (places[i].servedBy >= 0) {
+                    EXPECT_EQ(cache.Size(), pictures) << "laid from the picture of place " << places[i].servedBy;
+                }
+            }
+        }
+    }
+}
+
 struct TextCase {
     const WCHAR* text;
     RectF rect;
