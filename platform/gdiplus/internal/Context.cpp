@@ -131,6 +131,7 @@ void Context::SetCachesEnabled(bool enabled) {
     cachesEnabled_ = enabled;
     if (!enabled) {
         shapes_.Clear();
+        coverage_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
         pictures_.Clear();
@@ -141,6 +142,7 @@ void Context::SetCachesEnabled(bool enabled) {
 
 void Context::ReleaseCaches() {
     shapes_.Clear();
+    coverage_.Clear();
     seenShapes_.Clear();
     pictures_.Clear();
     seenPictures_.Clear();

@@ -88,6 +88,8 @@ public:
     ShapeCache& Shapes() { return shapes_; }
     SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }
+    // The coverage of filled shapes by their shape and sub-pixel phase (see ShapeCache.h).
+    CoverageCache& Coverage() { return coverage_; }
     // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
     // drawn lately: a picture is kept the second time its steps are drawn.
     PictureCache& Pictures() { return pictures_; }
@@ -99,6 +101,7 @@ public:
     void SetCachesEnabled(bool enabled);
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
+    static constexpr std::size_t kCoverageBudget = 768u << 10;
     static constexpr std::size_t kPictureBudget = 768u << 10;
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
@@ -144,6 +147,7 @@ private:
     bool cachesEnabled_ = true;
     detail::ScreenDpiSource screenDpiSource_ = nullptr;
     ShapeCache shapes_{kShapeBudget};
+    CoverageCache coverage_{kCoverageBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
     PictureCache pictures_{kPictureBudget};

@@ -521,4 +521,152 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
     ServePicture(state, std::move(key), area, blend, from, layPath, paint);
 }
 
+namespace {
+
+// The coverage of the device-space path within area, rasterised alone as Cairo fills it with cr's settings: an
+// opaque white fill on a new image holds the coverage in its alpha.
+bool RasteriseCoverage(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area, CoverageMask& mask) {
+    const int w = area.x2 - area.x1, h = area.y2 - area.y1;
+    SurfaceRef scratch(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+    if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    cairo_surface_set_device_offset(scratch.get(), -area.x1, -area.y1);
+    cairo_t* s = cairo_create(scratch.get());
+    cairo_set_antialias(s, cairo_get_antialias(cr));
+    cairo_set_fill_rule(s, cairo_get_fill_rule(cr));
+    cairo_set_tolerance(s, cairo_get_tolerance(cr));
+    cairo_append_path(s, path);
+    cairo_set_source_rgba(s, 1, 1, 1, 1);
+    cairo_fill(s);
+    cairo_destroy(s);
+    cairo_surface_flush(scratch.get());
+    if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
+        return false;
+    }
+    const int stride = cairo_image_surface_get_stride(scratch.get());
+    const unsigned char* data = cairo_image_surface_get_data(scratch.get());
+    mask.rows.reserve(std::size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + std::ptrdiff_t(y) * stride;
+        int x1 = 0, x2 = w;
+        while (x1 < w && row[x1] == 0) {
+            ++x1;
+        }
+        while (x2 > x1 && row[x2 - 1] == 0) {
+            --x2;
+        }
+        // The longest stretch of full coverage; everything else between x1 and x2 is kept pixel by pixel.
+        int full1 = x2, full2 = x2;
+        for (int x = x1; x < x2;) {
+            if (row[x] != 255) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < x2 && row[end] == 255) {
+                ++end;
+            }
+            if (end - x > full2 - full1) {
+                full1 = x;
+                full2 = end;
+            }
+            x = end;
+        }
+        mask.rows.push_back(CoverageRow{x1, full1, full2, x2});
+        mask.partial.insert(mask.partial.end(), row + x1, row + full1);
+        mask.partial.insert(mask.partial.end(), row + full2, row + x2);
+    }
+    mask.x = area.x1;
+    mask.y = area.y1;
+    mask.rows.shrink_to_fit();
+    mask.partial.shrink_to_fit();
+    return true;
+}
+
+// s IN m, each channel as Pixman multiplies: c * m / 255 rounded.
+inline std::uint32_t Masked(std::uint32_t s, std::uint32_t m) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t t = ((s >> shift) & 0xFF) * m + 0x80;
+        out |= (((t >> 8) + t) >> 8) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int imageX, int imageY) {
+    cairo_t* cr = state.cr;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (!CacheServes(state, target) || IsPristine(target) || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER ||
+        cairo_image_surface_get_format(image) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    std::string key = "A";
+    cairo_path_t* path = nullptr;
+    DeviceRect area;
+    int ox = 0, oy = 0;
+    if (!DescribeDevicePath(cr, target, 1.0, key, &path, &area, &ox, &oy)) {
+        return false;
+    }
+    CoverageCache& cache = Context::Get().Coverage();
+    const CoverageMask* mask = cache.Find(key);
+    CoverageMask made;
+    if (mask == nullptr) {
+        if (!RasteriseCoverage(cr, path, area, made)) {
+            cairo_path_destroy(path);
+            return false;
+        }
+        made.x -= ox;
+        made.y -= oy;
+        const std::size_t bytes =
+            256 + made.rows.capacity() * sizeof(CoverageRow) + made.partial.capacity() + key.size();
+        mask = bytes <= cache.Budget() ? cache.Insert(std::move(key), std::move(made), bytes) : &made;
+    }
+    cairo_path_destroy(path);
+    cairo_new_path(cr);
+
+    cairo_surface_flush(target);
+    cairo_surface_flush(image);
+    const int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+    const int is = cairo_image_surface_get_stride(image), ts = cairo_image_surface_get_stride(target);
+    const unsigned char* src = cairo_image_surface_get_data(image);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const std::uint8_t* partial = mask->partial.data();
+    const int mx = mask->x + ox, my = mask->y + oy;
+    for (std::size_t r = 0; r < mask->rows.size(); ++r) {
+        const CoverageRow& row = mask->rows[r];
+        const int y = my + int(r), sy = y - imageY;
+        const bool inside = sy >= 0 && sy < ih;
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(y) * ts);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(inside ? sy : 0) * is);
+        // The image's pixel for device column x, transparent beyond the image.
+        const auto at = [&](int x) {
+            const int sx = x - imageX;
+            return inside && sx >= 0 && sx < iw ? s[sx] : 0u;
+        };
+        const auto blendPartial = [&](int from, int to) {
+            for (int x = from; x < to; ++x) {
+                const std::uint32_t m = *partial++;
+                std::uint32_t p = at(mx + x);
+                if (m != 0 && p != 0) {
+                    p = Masked(p, m);
+                    BlendRow(d + mx + x, &p, 1, BlendRounding::HalfUp);
+                }
+            }
+        };
+        blendPartial(row.x1, row.full1);
+        if (inside && row.full1 < row.full2) {
+            const int a = std::max(mx + row.full1, imageX), b = std::min(mx + row.full2, imageX + iw);
+            if (a < b) {
+                BlendRow(d + a, s + (a - imageX), b - a, BlendRounding::HalfUp);
+            }
+        }
+        blendPartial(row.full2, row.x2);
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.x1, area.y1, area.x2 - area.x1, area.y2 - area.y1);
+    return true;
+}
+
 }  // namespace Gdiplus::detail
