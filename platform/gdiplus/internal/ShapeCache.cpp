@@ -586,6 +586,9 @@ bool RasteriseCoverage(cairo_t* cr, const cairo_path_t* path, const DeviceRect& 
 
 // s IN m, each channel as Pixman multiplies: c * m / 255 rounded.
 inline std::uint32_t Masked(std::uint32_t s, std::uint32_t m) {
+    if (m == 0 || s == 0) {
+        return 0;
+    }
     std::uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const std::uint32_t t = ((s >> shift) & 0xFF) * m + 0x80;
@@ -635,6 +638,7 @@ bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int image
     unsigned char* dst = cairo_image_surface_get_data(target);
     const std::uint8_t* partial = mask->partial.data();
     const int mx = mask->x + ox, my = mask->y + oy;
+    std::vector<std::uint32_t> masked(std::size_t(area.x2 - area.x1));
     for (std::size_t r = 0; r < mask->rows.size(); ++r) {
         const CoverageRow& row = mask->rows[r];
         const int y = my + int(r), sy = y - imageY;
@@ -646,14 +650,15 @@ bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int image
             const int sx = x - imageX;
             return inside && sx >= 0 && sx < iw ? s[sx] : 0u;
         };
+        // The partly covered pixels of a stretch, masked into a row of their own and laid in one blend.
         const auto blendPartial = [&](int from, int to) {
-            for (int x = from; x < to; ++x) {
-                const std::uint32_t m = *partial++;
-                std::uint32_t p = at(mx + x);
-                if (m != 0 && p != 0) {
-                    p = Masked(p, m);
-                    BlendRow(d + mx + x, &p, 1, BlendRounding::HalfUp);
-                }
+            const int n = to - from;
+            for (int k = 0; k < n; ++k) {
+                masked[std::size_t(k)] = Masked(at(mx + from + k), partial[k]);
+            }
+            partial += n;
+            if (n > 0) {
+                BlendRow(d + mx + from, masked.data(), n, BlendRounding::HalfUp);
             }
         };
         blendPartial(row.x1, row.full1);
