@@ -134,6 +134,7 @@ void Context::SetCachesEnabled(bool enabled) {
         coverage_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
+        seenLayouts_.Clear();
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
@@ -148,6 +149,7 @@ void Context::ReleaseCaches() {
     seenPictures_.Clear();
     holding_ = HoldingPolicy();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
+    seenLayouts_.Clear();
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);
