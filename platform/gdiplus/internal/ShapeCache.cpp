@@ -615,6 +615,11 @@ bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int image
     }
     CoverageCache& cache = Context::Get().Coverage();
     const CoverageMask* mask = cache.Find(key);
+    if (mask == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
+        // Seen for the first time: Cairo fills, which costs less than making the coverage and laying through it.
+        cairo_path_destroy(path);
+        return false;
+    }
     CoverageMask made;
     if (mask == nullptr) {
         if (!RasteriseCoverage(cr, path, area, made)) {

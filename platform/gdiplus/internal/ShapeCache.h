@@ -108,9 +108,10 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
 
 // Fills the current path of state.cr with an ARGB32 image whose pixel (0, 0) lies at device pixel (imageX, imageY)
 // and is transparent beyond it, as Cairo's fill with that image as its source does: through the path's coverage,
-// which is kept (in the context's coverage cache) for the path's shape at its sub-pixel phase, as Pixman's OVER
-// with a mask lays it. False, with the path kept, where this does not hold: a clip, another compositing mode, a
-// target Cairo takes for clear, one that is not a plain ARGB32 image; Cairo then fills.
+// which is kept (in the context's coverage cache, from the second time the path's shape is filled at its sub-pixel
+// phase), as Pixman's OVER with a mask lays it. False, with the path kept, where Cairo fills instead: the first
+// time, and where this does not hold (a clip, another compositing mode, a target Cairo takes for clear, one that
+// is not a plain ARGB32 image).
 bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int imageX, int imageY);
 
 // Appends the bytes of a value to a key.
