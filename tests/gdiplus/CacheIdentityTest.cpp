@@ -12,6 +12,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -240,6 +242,45 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     ASSERT_EQ(gb.FillPath(&brush, &last), Ok);
     EXPECT_EQ(cache.Size(), 0u) << "disabling empties the cache";
     EXPECT_TRUE(Pixels(a) == Pixels(b));
+}
+
+TEST_F(CacheIdentityTest, PointsAreNamedAsCairoHoldsThem) {
+    // A movable shape is named by its points worked out as Cairo converts them; on a table of transforms and of
+    // points (random ones, and halves of 1/256, where the rounding ties), each must be the point Cairo holds.
+    const cairo_matrix_t transforms[] = {
+        {1, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, 0.3, -0.2},
+        {1.5, 0, 0, 1.5, 0, 0},
+        {1.37, 0, 0, 1.37, -12.25, 7.1},
+        {1.1, 0.6, -0.6, 1.1, 40.5, -3.75},
+    };
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(surface);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const cairo_matrix_t& m : transforms) {
+        for (int i = 0; i < 4000; ++i) {
+            const float x = i % 2 == 0 ? float(int(next() % 1536000) - 768000) / 512.0f
+                                       : float(double(next()) / 4294967296.0 * 6000.0 - 3000.0);
+            const float y = float(double(next()) / 4294967296.0 * 6000.0 - 3000.0);
+            cairo_set_matrix(cr, &m);
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            cairo_identity_matrix(cr);
+            cairo_path_t* path = cairo_copy_path(cr);
+            ASSERT_EQ(path->num_data, 2);
+            double dx = x, dy = y;
+            cairo_matrix_transform_point(&m, &dx, &dy);
+            EXPECT_EQ(detail::FixedCoordinate(dx), std::lround(path->data[1].point.x * 256.0)) << x << ", " << y;
+            EXPECT_EQ(detail::FixedCoordinate(dy), std::lround(path->data[1].point.y * 256.0)) << x << ", " << y;
+            cairo_path_destroy(path);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 struct MovedShape {

@@ -282,6 +282,14 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture, int dx, int dy) {
 
 }  // namespace
 
+std::int32_t FixedCoordinate(double v) {
+    constexpr double kMagic = double(1LL << (52 - 8)) * 1.5;
+    const double sum = v + kMagic;
+    std::uint64_t bits;
+    std::memcpy(&bits, &sum, sizeof bits);
+    return std::int32_t(std::uint32_t(bits));
+}
+
 bool SeenShapes::SeenBefore(std::string_view key) {
     const std::size_t hash = std::hash<std::string_view>()(key);
     std::string digest(reinterpret_cast<const char*>(&hash), sizeof hash);
@@ -324,69 +332,38 @@ bool AreaWithin(cairo_surface_t* target, double x1, double y1, double x2, double
                Context::Get().Shapes().Budget() / 4;
 }
 
-// The current path of cr as Cairo holds it, in fixed-point device coordinates (owned), for a movable shape's key:
-// its elements and its points relative to the whole pixel (*originX, *originY) at its top left, and the device
-// pixels (area) its picture covers, pad beyond the points and within the image. False (and no path) for a path
-// without curves or outside the range of the fixed-point coordinates, or a picture too big to keep or empty.
-bool DescribeDevicePath(cairo_t* cr, cairo_surface_t* target, double pad, std::string& key, cairo_path_t** devicePath,
-                        DeviceRect* area, int* originX, int* originY) {
-    cairo_matrix_t ctm;
-    cairo_get_matrix(cr, &ctm);
-    // With no transform, Cairo hands out the points it holds, exactly: its 24.8 fixed-point device coordinates.
-    cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_set_matrix(cr, &ctm);
-    *devicePath = nullptr;
-    if (path->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(path);
-        return false;
-    }
-    constexpr double kRange = double(1 << 22);  // pixels; well inside the 24 integer bits
-    std::vector<std::int32_t> points;
-    points.reserve(std::size_t(path->num_data) * 2);
+constexpr double kFixedRange = double(1 << 22);  // pixels; well inside the 24 integer bits
+
+// A movable shape's key from its elements and its points in fixed-point device coordinates: the points relative
+// to the whole pixel (*originX, *originY) at their top left, and the device pixels (area) its picture covers, pad
+// beyond the points and within the image. False for a picture too big to keep or empty.
+bool MovableKey(cairo_t* cr, cairo_surface_t* target, double pad, const std::string& shape,
+                const std::vector<std::int32_t>& points, std::string& key, DeviceRect* area, int* originX,
+                int* originY) {
     std::int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
-    bool curved = false;
-    std::string shape;
-    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-        const cairo_path_data_t& head = path->data[i];
-        curved = curved || head.header.type == CAIRO_PATH_CURVE_TO;
-        AppendKey(shape, static_cast<int>(head.header.type));
-        for (int k = 1; k < head.header.length; ++k) {
-            const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
-            if (!(std::fabs(x) < kRange && std::fabs(y) < kRange)) {
-                cairo_path_destroy(path);
-                return false;
-            }
-            const auto fx = std::int32_t(std::lround(x * 256.0)), fy = std::int32_t(std::lround(y * 256.0));
-            points.push_back(fx);
-            points.push_back(fy);
-            x1 = std::min(x1, fx);
-            y1 = std::min(y1, fy);
-            x2 = std::max(x2, fx);
-            y2 = std::max(y2, fy);
-        }
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        x1 = std::min(x1, points[i]);
+        x2 = std::max(x2, points[i]);
+        y1 = std::min(y1, points[i + 1]);
+        y2 = std::max(y2, points[i + 1]);
     }
-    if (!curved) {
-        cairo_path_destroy(path);
+    if (points.empty()) {
         return false;
     }
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    // The picture's box relative to the origin, from relative points only, so that it moves with them.
-    const auto box = [&](int ox, int oy) {
-        return DeviceRect{
-            int(std::floor(double(x1 - ox * 256) / 256.0 - pad)), int(std::floor(double(y1 - oy * 256) / 256.0 - pad)),
-            int(std::ceil(double(x2 - ox * 256) / 256.0 + pad)), int(std::ceil(double(y2 - oy * 256) / 256.0 + pad))};
-    };
     // Where the picture passes the image's edge it is cut there, on the scratch image as on the target: the cut
-    // goes in the key with the rest of the box.
+    // goes in the key with the rest of the box, which is worked out from relative points only.
     const int ox = x1 >> 8, oy = y1 >> 8;
-    DeviceRect rel = box(ox, oy);
+    DeviceRect rel{
+        int(std::floor(double(x1 - ox * 256) / 256.0 - pad)), int(std::floor(double(y1 - oy * 256) / 256.0 - pad)),
+        int(std::ceil(double(x2 - ox * 256) / 256.0 + pad)), int(std::ceil(double(y2 - oy * 256) / 256.0 + pad))};
     rel = {std::max(rel.x1, -ox), std::max(rel.y1, -oy), std::min(rel.x2, w - ox), std::min(rel.y2, h - oy)};
     if (rel.x1 >= rel.x2 || rel.y1 >= rel.y2 ||
         std::size_t(rel.x2 - rel.x1) * std::size_t(rel.y2 - rel.y1) * 4 > Context::Get().Shapes().Budget() / 4) {
-        cairo_path_destroy(path);
         return false;
     }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
     key += 'M';
     AppendKey(key, IsPristine(target));
     AppendKey(key, cairo_get_fill_rule(cr));
@@ -398,15 +375,82 @@ bool DescribeDevicePath(cairo_t* cr, cairo_surface_t* target, double pad, std::s
     }
     AppendKey(key, rel);
     key += shape;
-    for (std::size_t i = 0; i < points.size(); i += 2) {
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
         AppendKey(key, points[i] - ox * 256);
         AppendKey(key, points[i + 1] - oy * 256);
     }
-    *devicePath = path;
     *area = {rel.x1 + ox, rel.y1 + oy, rel.x2 + ox, rel.y2 + oy};
     *originX = ox;
     *originY = oy;
     return true;
+}
+
+// The current path of cr as Cairo holds it (owned, or null), in fixed-point device coordinates: its elements and
+// points. False for a path without curves or outside the range of the coordinates.
+bool DevicePathOf(cairo_t* cr, cairo_path_t** devicePath, std::string* shape, std::vector<std::int32_t>* points) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    // With no transform, Cairo hands out the points it holds, exactly: its 24.8 fixed-point device coordinates.
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_matrix(cr, &ctm);
+    *devicePath = nullptr;
+    if (path->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    points->reserve(std::size_t(path->num_data) * 2);
+    bool curved = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        curved = curved || head.header.type == CAIRO_PATH_CURVE_TO;
+        AppendKey(*shape, static_cast<int>(head.header.type));
+        for (int k = 1; k < head.header.length; ++k) {
+            const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
+            if (!(std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange)) {
+                cairo_path_destroy(path);
+                return false;
+            }
+            points->push_back(std::int32_t(std::lround(x * 256.0)));
+            points->push_back(std::int32_t(std::lround(y * 256.0)));
+        }
+    }
+    if (!curved) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    *devicePath = path;
+    return true;
+}
+
+// The points of the layer's path in Cairo's fixed-point device coordinates, worked out as Cairo does when the
+// path is laid on cr (each point through the transform, then converted), with its point types: what names the
+// shape without laying it. False for a path without curves or outside the range of the coordinates.
+bool SourcePointsOf(const GraphicsPath& source, cairo_t* cr, std::string* shape, std::vector<std::int32_t>* points) {
+    const std::vector<PointF>& from = source.Points();
+    const std::vector<BYTE>& types = source.Types();
+    if (from.size() != types.size()) {
+        return false;
+    }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    shape->push_back('G');
+    shape->append(reinterpret_cast<const char*>(types.data()), types.size());
+    points->reserve(from.size() * 2);
+    bool curved = false, figureStarted = false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const BYTE kind = types[i] & PathPointTypePathTypeMask;
+        curved = curved || (figureStarted && kind == PathPointTypeBezier && i + 2 < from.size());
+        figureStarted = (types[i] & PathPointTypeCloseSubpath) == 0;
+        double x = from[i].X, y = from[i].Y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        if (!(std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange)) {
+            return false;
+        }
+        points->push_back(FixedCoordinate(x));
+        points->push_back(FixedCoordinate(y));
+    }
+    return curved;
 }
 
 // Where a picture is drawn from: its path (owned, or null when layPath lays it on state.cr where it is needed), in
@@ -482,16 +526,29 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         }
     };
     if (cached && movable) {
-        layPath();
-        PictureSource from;
-        from.deviceSpace = true;
         key += blend == ShapeBlend::OpaqueColour ? 'o' : 'c';
-        if (DescribeDevicePath(cr, target, pad, key, &from.path, &area, &from.originX, &from.originY)) {
-            ServePicture(state, std::move(key), area, blend, from, layPath, paint);
-        } else {
-            paint(cr);
-            MarkAllTouched(target);
+        PictureSource from;
+        std::string shape;
+        std::vector<std::int32_t> points;
+        if (source != nullptr) {
+            // Named by the points Cairo will hold, worked out without laying the path (each point through the
+            // transform, then converted as Cairo converts): a picture served needs no path at all.
+            if (SourcePointsOf(*source, cr, &shape, &points) &&
+                MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
+                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                return;
+            }
+        } else if (DevicePathOf(cr, &from.path, &shape, &points)) {
+            from.deviceSpace = true;
+            if (MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
+                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                return;
+            }
+            cairo_path_destroy(from.path);
         }
+        layPath();
+        paint(cr);
+        MarkAllTouched(target);
         return;
     }
     if (cached) {
@@ -610,7 +667,13 @@ bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int image
     cairo_path_t* path = nullptr;
     DeviceRect area;
     int ox = 0, oy = 0;
-    if (!DescribeDevicePath(cr, target, 1.0, key, &path, &area, &ox, &oy)) {
+    std::string shape;
+    std::vector<std::int32_t> points;
+    if (!DevicePathOf(cr, &path, &shape, &points)) {
+        return false;
+    }
+    if (!MovableKey(cr, target, 1.0, shape, points, key, &area, &ox, &oy)) {
+        cairo_path_destroy(path);
         return false;
     }
     CoverageCache& cache = Context::Get().Coverage();

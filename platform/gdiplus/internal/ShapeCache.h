@@ -114,6 +114,10 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
 // is not a plain ARGB32 image).
 bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int imageX, int imageY);
 
+// Cairo's 24.8 fixed-point value of a device coordinate, as Cairo converts the points of a path: rounded to a
+// multiple of 1/256 (halves to even) by one addition of a large constant, and the low 32 bits of the sum.
+std::int32_t FixedCoordinate(double v);
+
 // Appends the bytes of a value to a key.
 template <typename T>
 void AppendKey(std::string& key, const T& value) {
