@@ -101,11 +101,6 @@ Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush
             cairo_new_path(c);
             return;
         }
-        // On the target itself, the fan goes through the path's kept coverage where it can.
-        if (c == state.cr && FillThroughCoverage(state, fan, originX, originY)) {
-            cairo_surface_destroy(fan);
-            return;
-        }
         cairo_matrix_t m;
         cairo_get_matrix(c, &m);
         cairo_identity_matrix(c);

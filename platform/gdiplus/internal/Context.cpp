@@ -131,7 +131,6 @@ void Context::SetCachesEnabled(bool enabled) {
     cachesEnabled_ = enabled;
     if (!enabled) {
         shapes_.Clear();
-        coverage_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
         seenLayouts_.Clear();
@@ -143,7 +142,6 @@ void Context::SetCachesEnabled(bool enabled) {
 
 void Context::ReleaseCaches() {
     shapes_.Clear();
-    coverage_.Clear();
     seenShapes_.Clear();
     pictures_.Clear();
     seenPictures_.Clear();

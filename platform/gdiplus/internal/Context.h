@@ -90,8 +90,6 @@ public:
     LayoutCache& Layouts() { return textLayouts_; }
     // The texts laid out lately, by a hash of their layout keys: a layout is kept the second time it is asked for.
     SeenShapes& RecentLayouts() { return seenLayouts_; }
-    // The coverage of filled shapes by their shape and sub-pixel phase (see ShapeCache.h).
-    CoverageCache& Coverage() { return coverage_; }
     // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
     // drawn lately: a picture is kept the second time its steps are drawn.
     PictureCache& Pictures() { return pictures_; }
@@ -103,7 +101,6 @@ public:
     void SetCachesEnabled(bool enabled);
 
     static constexpr std::size_t kShapeBudget = 3u << 20;
-    static constexpr std::size_t kCoverageBudget = 768u << 10;
     static constexpr std::size_t kPictureBudget = 768u << 10;
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
@@ -150,7 +147,6 @@ private:
     bool cachesEnabled_ = true;
     detail::ScreenDpiSource screenDpiSource_ = nullptr;
     ShapeCache shapes_{kShapeBudget};
-    CoverageCache coverage_{kCoverageBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
     detail::SeenShapes seenLayouts_{kSeenLayoutsBudget};

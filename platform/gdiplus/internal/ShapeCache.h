@@ -60,23 +60,6 @@ struct ShapePicture {
 
 using ShapeCache = LruCache<ShapePicture>;
 
-// A path's anti-aliased coverage as Cairo rasterises it, row by row: from x1 to x2 (exclusive), fully covered
-// from full1 to full2, the partly covered pixels' coverage kept in order (those before full1, then those from
-// full2). Relative to the whole pixel its path starts from, as a movable shape's picture.
-struct CoverageRow {
-    std::int32_t x1;
-    std::int32_t full1;
-    std::int32_t full2;
-    std::int32_t x2;
-};
-struct CoverageMask {
-    int x = 0;
-    int y = 0;
-    std::vector<CoverageRow> rows;  // one for each row from y on
-    std::vector<std::uint8_t> partial;
-};
-using CoverageCache = LruCache<CoverageMask>;
-
 // The shapes drawn lately, by a hash of their keys: a shape's picture is made the second time it is drawn, so that
 // shapes drawn once cost no more than drawing them.
 class SeenShapes {
@@ -105,14 +88,6 @@ private:
 // where it once lay at the same sub-pixel phase.
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
                bool movable, const std::function<void(cairo_t*)>& paint);
-
-// Fills the current path of state.cr with an ARGB32 image whose pixel (0, 0) lies at device pixel (imageX, imageY)
-// and is transparent beyond it, as Cairo's fill with that image as its source does: through the path's coverage,
-// which is kept (in the context's coverage cache, from the second time the path's shape is filled at its sub-pixel
-// phase), as Pixman's OVER with a mask lays it. False, with the path kept, where Cairo fills instead: the first
-// time, and where this does not hold (a clip, another compositing mode, a target Cairo takes for clear, one that
-// is not a plain ARGB32 image).
-bool FillThroughCoverage(GraphicsState& state, cairo_surface_t* image, int imageX, int imageY);
 
 // Cairo's 24.8 fixed-point value of a device coordinate, as Cairo converts the points of a path: rounded to a
 // multiple of 1/256 (halves to even) by one addition of a large constant, and the low 32 bits of the sum.
