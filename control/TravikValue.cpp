@@ -4,7 +4,6 @@
 #include "TravikCtrl.h"
 
 #include <cmath>
-#include <cstdint>
 #include <limits>
 
 #include "QuantumMath.h"
@@ -52,17 +51,25 @@ double CTravikCtrl::RoundToPrecision(int nPrecision, double dValue) {
         return 0.0;
     }
     const double quotient = dValue / q;
-    // Beyond 2^63 quanta (or for NaN and infinities) a double carries no digit below the quantum any more: the
-    // value is its own nearest multiple, and converting the quotient to a 64-bit integer would be undefined.
-    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
-    if (!(std::fabs(quotient) < kInt64Limit)) {
+    // From 2^53 quanta on (and for NaN and infinities) neighbouring doubles lie more than a quantum apart: the
+    // value is its own nearest multiple.
+    constexpr double kWholeLimit = 9007199254740992.0;  // 2^53
+    if (!(std::fabs(quotient) < kWholeLimit)) {
         return dValue;
     }
-    const double n = dValue >= 0 ? std::floor(quotient + 0.5) : std::ceil(quotient - 0.5);
-    if (!(std::fabs(n) < kInt64Limit)) {
-        return dValue;
+    double n = std::round(quotient);  // halves away from zero
+    // From 2^51 quanta on, the quotient's own rounding error can reach half a unit, and the multiple it names need
+    // not be the nearest; the value would then round once more to another one. The exact remainder decides.
+    constexpr double kCloseLimit = 2251799813685248.0;  // 2^51
+    if (std::fabs(n) >= kCloseLimit) {
+        const double remainder = std::fma(-n, q, dValue);
+        if (remainder > q / 2) {
+            n += 1;
+        } else if (remainder < -q / 2) {
+            n -= 1;
+        }
     }
-    return static_cast<double>(static_cast<std::int64_t>(n)) * q;
+    return n != 0 ? n * q : 0.0;  // no -0 for a value that rounds to 0
 }
 
 int CTravikCtrl::MaxDecimals(double dMagnitude) const {

@@ -6,6 +6,7 @@
 #include "WinConstants.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 namespace Backend {
@@ -400,17 +401,39 @@ void HeadlessDriver::present(SurfaceId surface, cairo_surface_t* backingStore, s
     if (resized)
         s->pixels.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, width), std::max(1, height)));
     cairo_surface_flush(backingStore);
-    cairo_t* cr = cairo_create(s->pixels.get());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backingStore, 0, 0);
-    if (resized) {
-        cairo_paint(cr);
+    cairo_surface_t* shown = s->pixels.get();
+    if (!resized && cairo_image_surface_get_format(backingStore) == cairo_image_surface_get_format(shown) &&
+        cairo_surface_status(shown) == CAIRO_STATUS_SUCCESS) {
+        // The same format: the dirty rectangles' rows are copied as they are, which is what Cairo's SOURCE
+        // would do, without its set-up.
+        cairo_surface_flush(shown);
+        const unsigned char* from = cairo_image_surface_get_data(backingStore);
+        unsigned char* to = cairo_image_surface_get_data(shown);
+        const int fromStride = cairo_image_surface_get_stride(backingStore);
+        const int toStride = cairo_image_surface_get_stride(shown);
+        for (const Rect& r : dirty) {
+            const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+            const int x1 = std::min(width, r.x + std::max(0, r.width));
+            const int y1 = std::min(height, r.y + std::max(0, r.height));
+            for (int y = y0; y < y1 && x0 < x1; ++y) {
+                std::memcpy(to + std::ptrdiff_t(y) * toStride + std::ptrdiff_t(x0) * 4,
+                            from + std::ptrdiff_t(y) * fromStride + std::ptrdiff_t(x0) * 4, std::size_t(x1 - x0) * 4);
+            }
+        }
+        cairo_surface_mark_dirty(shown);
     } else {
-        for (const Rect& r : dirty)
-            cairo_rectangle(cr, r.x, r.y, std::max(0, r.width), std::max(0, r.height));
-        cairo_fill(cr);
+        cairo_t* cr = cairo_create(shown);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, backingStore, 0, 0);
+        if (resized) {
+            cairo_paint(cr);
+        } else {
+            for (const Rect& r : dirty)
+                cairo_rectangle(cr, r.x, r.y, std::max(0, r.width), std::max(0, r.height));
+            cairo_fill(cr);
+        }
+        cairo_destroy(cr);
     }
-    cairo_destroy(cr);
     cairo_surface_flush(s->pixels.get());
     ++s->presents;
 }

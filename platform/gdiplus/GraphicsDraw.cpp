@@ -102,13 +102,13 @@ Status Graphics::DrawRectangle(const Pen* pen, INT x, INT y, INT width, INT heig
 }
 
 Status Graphics::FillRectangle(const Brush* brush, REAL x, REAL y, REAL width, REAL height) {
-    if (Status s = check(); s != Ok) {
+    if (Status s = checkState(); s != Ok) {
         return s;
     }
     if (brush == nullptr || !Finite(x, y, width, height)) {
         return setStatus(InvalidParameter);
     }
-    if (width <= 0 || height <= 0) {
+    if (width <= 0 || height <= 0 || detail::DeferFillRectangle(*state_, *brush, RectF(x, y, width, height))) {
         return Ok;
     }
     state_->UseMatrix(Grid::Shapes);

@@ -4,20 +4,18 @@
 
 #include "internal/Numeric.h"
 #include "internal/CairoPath.h"
+#include "internal/Context.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Gdiplus {
 namespace {
 
 using detail::Finite;
 using detail::ToF;
-
-constexpr double kDegrees = std::numbers::pi / 180.0;
 
 }  // namespace
 
@@ -102,6 +100,12 @@ Status GraphicsPath::CloseAllFigures() {
 }
 
 void GraphicsPath::appendPoint(const PointF& point, BYTE type) {
+    if (points_.capacity() == 0) {
+        // Room for a rounded rectangle at once, not grown point by point.
+        constexpr std::size_t kFirstRoom = 32;
+        points_.reserve(kFirstRoom);
+        types_.reserve(kFirstRoom);
+    }
     points_.push_back(point);
     types_.push_back(type);
 }
@@ -161,43 +165,22 @@ Status GraphicsPath::AddLines(const Point* points, INT count) {
 void GraphicsPath::addArcBeziers(REAL x, REAL y, REAL width, REAL height, REAL startAngle, REAL sweepAngle) {
     double rx = width / 2.0, ry = height / 2.0;
     double cx = x + rx, cy = y + ry;
-    double sweep = std::clamp(double(sweepAngle), -360.0, 360.0);
-    auto parameter = [&](double degrees) {
-        double a = degrees * kDegrees;
-        return std::atan2(rx * std::sin(a), ry * std::cos(a));
-    };
-    int segments = std::max(1, int(std::ceil(std::fabs(sweep) / 90.0 - 1e-9)));
-    double step = sweep / segments;
-    double a0 = startAngle;
-    double t0 = parameter(a0);
-    for (int i = 0; i < segments; ++i) {
-        double a1 = a0 + step;
-        double t1 = parameter(a1);
-        if (sweep > 0) {
-            while (t1 <= t0) {
-                t1 += 2 * std::numbers::pi;
-            }
-        } else if (sweep < 0) {
-            while (t1 >= t0) {
-                t1 -= 2 * std::numbers::pi;
-            }
-        }
-        double k = 4.0 / 3.0 * std::tan((t1 - t0) / 4.0);
-        PointF p0(REAL(cx + rx * std::cos(t0)), REAL(cy + ry * std::sin(t0)));
-        PointF p3(REAL(cx + rx * std::cos(t1)), REAL(cy + ry * std::sin(t1)));
-        PointF p1(REAL(p0.X - k * rx * std::sin(t0)), REAL(p0.Y + k * ry * std::cos(t0)));
-        PointF p2(REAL(p3.X + k * rx * std::sin(t1)), REAL(p3.Y - k * ry * std::cos(t1)));
+    const detail::ArcTurns& turns = detail::Context::Get().Arcs().Find(width, height, startAngle, sweepAngle);
+    for (int i = 0; i < turns.segments; ++i) {
+        const detail::ArcSegment& s = turns.segment[std::size_t(i)];
+        PointF p0(REAL(cx + rx * s.cos0), REAL(cy + ry * s.sin0));
+        PointF p3(REAL(cx + rx * s.cos1), REAL(cy + ry * s.sin1));
+        PointF p1(REAL(p0.X - s.k * rx * s.sin0), REAL(p0.Y + s.k * ry * s.cos0));
+        PointF p2(REAL(p3.X + s.k * rx * s.sin1), REAL(p3.Y - s.k * ry * s.cos1));
         if (i == 0) {
             beginSegment(p0);
         }
-        if (sweep == 0) {
+        if (sweepAngle == 0) {
             return;
         }
         appendPoint(p1, PathPointTypeBezier);
         appendPoint(p2, PathPointTypeBezier);
         appendPoint(p3, PathPointTypeBezier);
-        a0 = a1;
-        t0 = t1;
     }
 }
 

@@ -607,6 +607,42 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
     EXPECT_LE(detail::Context::Get().Pictures().Bytes(), detail::Context::Get().Pictures().Budget());
 }
 
+TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels) {
+    // A tip's frame: a key-coloured ground filled as a rectangle, a balloon and a text; the same frame with the
+    // ground a pixel shorter, and with it one unit bluer. Each is drawn, kept and served in turn.
+    const auto frame = [](const RectF& ground, ARGB colour) {
+        Bitmap bitmap(120, 40, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        SolidBrush key{Color(colour)};
+        g.FillRectangle(&key, ground);
+        GraphicsPath path;
+        AddRoundRect(path, RectF(4.5f, 3.5f, 100.0f, 30.0f), 5.0f);
+        SolidBrush fill(Color(0xE0FFFFE0));
+        g.FillPath(&fill, &path);
+        Font font(L"DejaVu Sans", 9.0f, FontStyleRegular, UnitWorld);
+        SolidBrush ink(Color(0xFF000000));
+        g.DrawString(L"12.5", -1, &font, RectF(8, 8, 90, 20), nullptr, &ink);
+        return Laid(bitmap);
+    };
+    const std::pair<RectF, ARGB> cases[] = {{RectF(-1, -1, 122, 42), 0xFFF0FFFF},
+                                            {RectF(-1, -1, 122, 40), 0xFFF0FFFF},
+                                            {RectF(-1, -1, 122, 42), 0xFFF0FFFE}};
+    detail::Context::Get().SetCachesEnabled(false);
+    std::vector<std::vector<std::uint32_t>> direct;
+    for (const auto& [ground, colour] : cases) {
+        direct.push_back(frame(ground, colour));
+    }
+    detail::Context::Get().SetCachesEnabled(true);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            EXPECT_TRUE(SamePixels(frame(cases[i].first, cases[i].second), direct[i], 128))
+                << "case " << i << ", pass " << pass;
+        }
+    }
+    EXPECT_GT(detail::Context::Get().Pictures().Size(), 0u) << "the repeated frames were kept";
+}
+
 TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     const detail::HoldingPolicy& policy = detail::Context::Get().Holding();
     Scene s{230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"};

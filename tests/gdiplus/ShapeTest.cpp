@@ -2,6 +2,9 @@
 
 #include "DrawingTest.h"
 
+#include <cstring>
+#include <vector>
+
 namespace travik_test {
 namespace {
 
@@ -56,6 +59,31 @@ TEST_F(GdiplusShapeTest, PathArcsRunClockwiseFromThePositiveXAxis) {
     canvas.graphics.FillPath(&black, &path);
     EXPECT_EQ(canvas.AlphaAt(10, 15), 255) << "below the centre: inside the lower half";
     EXPECT_EQ(canvas.AlphaAt(10, 5), 0) << "above the centre: the upper half stays empty";
+}
+
+TEST_F(GdiplusShapeTest, ArcsKeepTheirPointsWhetherTheirTurnsAreNewKeptOrWorkedOutAgain) {
+    // The turns of the last few arc shapes are kept: 40 shapes (more than are kept), each added when it is new and
+    // again at once (kept), and all again in a second round (worked out again): the same points every time.
+    auto pointsOf = [](int i) {
+        GraphicsPath path;
+        const REAL size = 3.0f + REAL(i % 20) * 1.7f;
+        path.AddArc(REAL(i) * 0.37f, 11.25f, size, size * (i < 20 ? 1.0f : 0.6f), REAL(i * 37 % 360) - 180.0f,
+                    REAL(i * 53 % 700) - 350.0f);
+        std::vector<PointF> points(size_t(path.GetPointCount()));
+        path.GetPathPoints(points.data(), int(points.size()));
+        return points;
+    };
+    auto same = [](const std::vector<PointF>& a, const std::vector<PointF>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(PointF)) == 0;
+    };
+    std::vector<std::vector<PointF>> first;
+    for (int i = 0; i < 40; ++i) {
+        first.push_back(pointsOf(i));
+        EXPECT_TRUE(same(first.back(), pointsOf(i))) << "arc " << i << " kept";
+    }
+    for (int i = 39; i >= 0; --i) {
+        EXPECT_TRUE(same(first[size_t(i)], pointsOf(i))) << "arc " << i << " in the second round";
+    }
 }
 
 TEST_F(GdiplusShapeTest, FillModesDifferOnOverlappingFigures) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "QuantumMath.h"
 #include "ValueFixture.h"
 
 namespace Travik::testing {
@@ -98,6 +99,32 @@ TEST_F(ValueModel, AMultipleOfAFarQuantumRoundsToItself) {
     for (const auto& c : cases) {
         const double r = CTravikCtrl::RoundToPrecision(c.precision, c.value);
         EXPECT_EQ(CTravikCtrl::RoundToPrecision(c.precision, r), r) << "precision " << c.precision;
+    }
+}
+
+TEST_F(ValueModel, RoundingARoundedValueChangesNothingUpToTheLastQuantumADoubleShows) {
+    // Between 2^51 and 2^53 quanta the quotient's own rounding can name a multiple next to the nearest one: at
+    // precision -2, 884600000000000256 rounded to 884600000000000384 and back, so a stored value's text changed
+    // with the next rounding. Every rounded value is a fixed point, and it lies within half a quantum (and the
+    // doubles' spacing there) of the value.
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(-2, 884600000000000256.0), 884600000000000256.0);
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(0, 0.49999999999999994), 0.0);
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(0, -2.5), -3.0);
+    EXPECT_EQ(CTravikCtrl::RoundToPrecision(1, 0.25), 3 * QuantumOf(1));  // the decimal half, as before
+    for (const int precision : {-2, -7, 0, 3}) {
+        const double q = QuantumOf(precision);
+        unsigned long long state = 1;
+        for (int i = 0; i < 20000; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            // quotients from 2^49 to 2^55 quanta, either sign
+            const double quanta = std::ldexp(1.0 + double(state >> 12) * 0x1p-52, 49 + int(state % 7));
+            const double value = (state & 8) != 0 ? -quanta * q : quanta * q;
+            const double r = CTravikCtrl::RoundToPrecision(precision, value);
+            ASSERT_EQ(CTravikCtrl::RoundToPrecision(precision, r), r)
+                << "precision " << precision << ", value " << value;
+            const double spacing = std::nextafter(std::fabs(value), kInf) - std::fabs(value);
+            ASSERT_LE(std::fabs(r - value), q / 2 + spacing) << "value " << value;
+        }
     }
 }
 

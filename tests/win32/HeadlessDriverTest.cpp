@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -117,6 +119,44 @@ TEST_F(HeadlessDriverTest, TheScreenComposesPresentedSurfacesWithKeysAndOpacity)
     EXPECT_EQ(driver.visibleSurfaces().front(), below);
     cairo_surface_destroy(red);
     cairo_surface_destroy(keyed);
+}
+
+TEST_F(HeadlessDriverTest, APresentShowsItsDirtyRectanglesOnlyAndKeepsTheRest) {
+    auto fill = [](cairo_surface_t* s, double r, double g, double b) {
+        cairo_t* cr = cairo_create(s);
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    };
+    Backend::SurfaceId id = driver.createSurface(Desc(Backend::SurfaceKind::Managed, {10, 20, 40, 30}));
+    driver.showSurface(id, false);
+    cairo_surface_t* store = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 30);
+    fill(store, 0, 0, 1);
+    Backend::Rect all{0, 0, 40, 30};
+    driver.present(id, store, {&all, 1});
+    fill(store, 0, 1, 0);
+    // Rectangles inside, reaching past the right and bottom edges, before the top left corner, and empty.
+    Backend::Rect dirty[] = {{3, 4, 5, 2}, {36, 27, 10, 10}, {-5, -5, 7, 6}, {20, 10, 0, 5}, {20, 10, 5, -1}};
+    driver.present(id, store, dirty);
+    auto shown = [&](int x, int y) { return driver.pixel({10 + x, 20 + y}); };
+    const std::uint32_t blue = 0xFF0000FFu, green = 0xFF00FF00u;
+    for (auto [x, y, colour] : {std::tuple{3, 4, green},
+                                {7, 5, green},
+                                {8, 5, blue},
+                                {3, 6, blue},
+                                {2, 4, blue},
+                                {39, 29, green},
+                                {36, 27, green},
+                                {35, 29, blue},
+                                {0, 0, green},
+                                {1, 0, green},
+                                {2, 0, blue},
+                                {1, 1, blue},
+                                {20, 10, blue},
+                                {24, 10, blue}}) {
+        EXPECT_EQ(shown(x, y), colour) << x << "," << y;
+    }
+    cairo_surface_destroy(store);
 }
 
 TEST(DriverChoiceTest, HeadlessWhenAskedOrWhenNoDisplayOpens) {

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cwctype>
 
 namespace Gdiplus::detail {
 namespace {
@@ -25,9 +24,10 @@ constexpr std::size_t kMaxFamilies = 256;
 
 std::wstring CacheKey(const std::wstring& name) {
     std::wstring key = name;
+    // ASCII letters only, as fontconfig folds family names; the same in every locale (towlower is not).
     for (wchar_t& c : key) {
-        if (c < 0x80) {
-            c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
         }
     }
     return key;
@@ -146,6 +146,7 @@ void Context::ReleaseCaches() {
     pictures_.Clear();
     seenPictures_.Clear();
     holding_ = HoldingPolicy();
+    spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     seenLayouts_.Clear();
     families_.clear();

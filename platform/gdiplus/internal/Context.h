@@ -13,6 +13,7 @@
 #include "Bitmap.h"
 #include "FamilyRecord.h"
 #include "GdiplusTypes.h"
+#include "ArcTurns.h"
 #include "DeferredDrawing.h"
 #include "ShapeCache.h"
 #include "TextBlock.h"
@@ -95,6 +96,9 @@ public:
     PictureCache& Pictures() { return pictures_; }
     SeenShapes& RecentPictures() { return seenPictures_; }
     HoldingPolicy& Holding() { return holding_; }
+    SpareRecord& Spare() { return spareRecord_; }
+    // The turns of the arcs drawn lately (see ArcTurns.h); the same points either way, so always on.
+    ArcTurnsCache& Arcs() { return arcs_; }
     // The caches of pictures and layouts serve only while enabled (the default); disabling one empties it. They
     // never change a pixel: tests compare the two ways.
     bool CachesEnabled() const { return cachesEnabled_; }
@@ -153,6 +157,8 @@ private:
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;
+    SpareRecord spareRecord_;
+    ArcTurnsCache arcs_;
 };
 
 // UTF-8 for a wide string (invalid code points become U+FFFD) and back.

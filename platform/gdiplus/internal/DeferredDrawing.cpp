@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,13 +32,26 @@ const cairo_user_data_key_t kDeferredKey{};
 // never grows without bound.
 constexpr int kMostSteps = 64;
 
+// Room for a small control's key, so that it grows without copies.
+constexpr std::size_t kKeyRoom = 4096;
+
+// Where a step's path lies in the record's key: a path is drawn from the same bytes that name it.
+struct PathInKey {
+    std::size_t points = 0;  // offset of the points
+    std::size_t types = 0;   // offset of the types
+    std::size_t count = 0;
+    FillMode fillMode = FillModeAlternate;
+};
+
 struct Step {
-    enum class Kind { Fill, Stroke, Text } kind = Kind::Fill;
-    std::unique_ptr<GraphicsPath> path;
-    std::unique_ptr<Brush> brush;
-    std::unique_ptr<Pen> pen;
-    std::unique_ptr<Font> font;
-    std::unique_ptr<StringFormat> format;
+    enum class Kind { Fill, Stroke, Text, Rectangle } kind = Kind::Fill;
+    PathInKey path;
+    std::unique_ptr<Brush> brush;  // null for a solid colour, which is all a solid brush is
+    ARGB solid = 0;
+    // Copies in place of the pen, font and format (a few values each); any brush but a solid one apart.
+    std::optional<Pen> pen;
+    std::optional<Font> font;
+    std::optional<StringFormat> format;
     std::wstring text;
     RectF rect;
     cairo_matrix_t world{};
@@ -48,7 +62,9 @@ struct Step {
     PixelOffsetMode pixelOffset = PixelOffsetModeDefault;
 };
 
-struct Deferred {
+}  // namespace
+
+struct DeferredRecord {
     bool atOnce = false;  // the steps are drawn as they come and only named here
     float dpiX = 96.0f;
     float dpiY = 96.0f;
@@ -56,6 +72,44 @@ struct Deferred {
     int named = 0;    // steps named in the key
     std::string key;  // the size, the resolution and every step so far
 };
+
+void DeferredRecordDeleter::operator()(DeferredRecord* record) const {
+    delete record;
+}
+
+namespace {
+
+using Deferred = DeferredRecord;
+
+// A record's room is kept for the next new bitmap (one spare, and only while its key is of a control's size),
+// so that a frame does not allocate it again.
+constexpr std::size_t kMostSpareKey = 16u << 10;
+
+Deferred* NewRecord() {
+    if (SpareRecord& spare = Context::Get().Spare()) {
+        return spare.release();
+    }
+    auto* record = new Deferred();
+    record->key.reserve(kKeyRoom);
+    record->steps.reserve(16);
+    return record;
+}
+
+void Recycle(void* p) {
+    auto* record = static_cast<Deferred*>(p);
+    SpareRecord& spare = Context::Get().Spare();
+    // A record that settled gave its room away with its steps.
+    const std::size_t room = record->key.capacity();
+    if (spare || room < kKeyRoom || room > kMostSpareKey || record->steps.capacity() > std::size_t(kMostSteps)) {
+        delete record;
+        return;
+    }
+    record->steps.clear();
+    record->key.clear();
+    record->named = 0;
+    record->atOnce = false;
+    spare.reset(record);
+}
 
 Deferred* RecordOf(cairo_surface_t* surface) {
     return surface == nullptr ? nullptr : static_cast<Deferred*>(cairo_surface_get_user_data(surface, &kDeferredKey));
@@ -114,10 +168,17 @@ bool AppendBrush(std::string& key, const Brush& brush) {
     }
 }
 
-void AppendPath(std::string& key, const GraphicsPath& path) {
-    AppendKey(key, path.GetFillMode());
-    AppendPoints(key, path.Points());
+PathInKey AppendPath(std::string& key, const GraphicsPath& path) {
+    PathInKey at;
+    at.fillMode = path.GetFillMode();
+    at.count = path.Points().size();
+    AppendKey(key, at.fillMode);
+    AppendKey(key, at.count);
+    at.points = key.size();
+    key.append(reinterpret_cast<const char*>(path.Points().data()), at.count * sizeof(PointF));
+    at.types = key.size();
     key.append(reinterpret_cast<const char*>(path.Types().data()), path.Types().size());
+    return at;
 }
 
 // The record of the target when this graphics may hold a step back on it: a new image, no clip, no offset.
@@ -137,8 +198,9 @@ Deferred* Holding(const GraphicsState& state) {
     return record;
 }
 
-// Names a step with the graphics' settings in the record's key.
-void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const std::string& stepKey) {
+// Names a step in the record's key: its kind and the graphics' settings, then the size of the step's own bytes
+// and the bytes, which the caller appends to the key between StartName and EndName.
+std::size_t StartName(Deferred& record, const GraphicsState& state, Step::Kind kind) {
     AppendKey(record.key, kind);
     AppendKey(record.key, state.world);
     AppendKey(record.key, state.smoothing);
@@ -146,20 +208,46 @@ void Name(Deferred& record, const GraphicsState& state, Step::Kind kind, const s
     AppendKey(record.key, state.compositing);
     AppendKey(record.key, state.interpolation);
     AppendKey(record.key, state.pixelOffset);
-    AppendKey(record.key, stepKey.size());
-    record.key += stepKey;
+    AppendKey(record.key, std::size_t(0));
+    return record.key.size();
+}
+
+void EndName(Deferred& record, std::size_t start) {
+    const std::size_t size = record.key.size() - start;
+    std::memcpy(record.key.data() + start - sizeof size, &size, sizeof size);
     ++record.named;
 }
 
-// Takes the graphics' settings into the step, then keeps it.
-void Keep(Deferred& record, const GraphicsState& state, Step step) {
+// A solid brush is kept as its colour, any other as a copy.
+void KeepBrush(Step& step, const Brush& brush) {
+    if (brush.GetType() == BrushTypeSolidColor) {
+        Color c;
+        static_cast<const SolidBrush&>(brush).GetColor(&c);
+        step.solid = c.GetValue();
+    } else {
+        step.brush.reset(brush.Clone());
+    }
+}
+
+const Brush* BrushOf(const Step& step, std::optional<SolidBrush>& solid) {
+    if (step.brush) {
+        return step.brush.get();
+    }
+    solid.emplace(Color(step.solid));
+    return &*solid;
+}
+
+// A new step of the record, made in place, with the graphics' settings.
+Step& Keep(Deferred& record, const GraphicsState& state, Step::Kind kind) {
+    Step& step = record.steps.emplace_back();
+    step.kind = kind;
     step.world = state.world;
     step.smoothing = state.smoothing;
     step.textHint = state.textHint;
     step.compositing = state.compositing;
     step.interpolation = state.interpolation;
     step.pixelOffset = state.pixelOffset;
-    record.steps.push_back(std::move(step));
+    return step;
 }
 
 // Draws the steps for real, in order, on the surface (which holds nothing back any more), through a graphics of
@@ -174,6 +262,8 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
     if (state == nullptr) {
         return;
     }
+    std::vector<PointF> points;
+    std::optional<SolidBrush> solid;
     for (const Step& step : record.steps) {
         state->world = step.world;
         state->smoothing = step.smoothing;
@@ -183,14 +273,26 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
         state->pixelOffset = step.pixelOffset;
         switch (step.kind) {
             case Step::Kind::Fill:
-                g.FillPath(step.brush.get(), step.path.get());
+            case Step::Kind::Stroke: {
+                // The path is drawn from the bytes that name it (copied out, as the key keeps no alignment).
+                points.resize(step.path.count);
+                std::memcpy(points.data(), record.key.data() + step.path.points, step.path.count * sizeof(PointF));
+                const GraphicsPath path(points.data(),
+                                        reinterpret_cast<const BYTE*>(record.key.data() + step.path.types),
+                                        INT(step.path.count), step.path.fillMode);
+                if (step.kind == Step::Kind::Fill) {
+                    g.FillPath(BrushOf(step, solid), &path);
+                } else {
+                    g.DrawPath(&*step.pen, &path);
+                }
                 break;
-            case Step::Kind::Stroke:
-                g.DrawPath(step.pen.get(), step.path.get());
+            }
+            case Step::Kind::Rectangle:
+                g.FillRectangle(BrushOf(step, solid), step.rect);
                 break;
             case Step::Kind::Text:
-                g.DrawString(step.text.c_str(), INT(step.text.size()), step.font.get(), step.rect, step.format.get(),
-                             step.brush.get());
+                g.DrawString(step.text.c_str(), INT(step.text.size()), &*step.font, step.rect,
+                             step.format ? &*step.format : nullptr, BrushOf(step, solid));
                 break;
         }
     }
@@ -202,7 +304,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         return;
     }
-    auto* record = new Deferred();
+    Deferred* record = NewRecord();
     record->atOnce = !Context::Get().Holding().hold;
     record->dpiX = dpiX;
     record->dpiY = dpiY;
@@ -210,8 +312,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     AppendKey(record->key, cairo_image_surface_get_height(surface));
     AppendKey(record->key, dpiX);
     AppendKey(record->key, dpiY);
-    if (cairo_surface_set_user_data(surface, &kDeferredKey, record,
-                                    [](void* p) { delete static_cast<Deferred*>(p); }) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_set_user_data(surface, &kDeferredKey, record, Recycle) != CAIRO_STATUS_SUCCESS) {
         delete record;
     }
 }
@@ -221,21 +322,40 @@ bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPat
     if (record == nullptr) {
         return false;
     }
-    std::string key;
-    if (!AppendBrush(key, brush)) {
-        Settle(cairo_get_target(state.cr));
+    const std::size_t start = StartName(*record, state, Step::Kind::Fill);
+    if (!AppendBrush(record->key, brush)) {
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
         return false;
     }
-    AppendPath(key, path);
-    Name(*record, state, Step::Kind::Fill, key);
+    const PathInKey at = AppendPath(record->key, path);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Fill;
-    step.brush.reset(brush.Clone());
-    step.path.reset(path.Clone());
-    Keep(*record, state, std::move(step));
+    Step& step = Keep(*record, state, Step::Kind::Fill);
+    KeepBrush(step, brush);
+    step.path = at;
+    return true;
+}
+
+bool DeferFillRectangle(const GraphicsState& state, const Brush& brush, const RectF& rect) {
+    Deferred* record = Holding(state);
+    if (record == nullptr) {
+        return false;
+    }
+    const std::size_t start = StartName(*record, state, Step::Kind::Rectangle);
+    if (!AppendBrush(record->key, brush)) {
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
+        return false;
+    }
+    AppendKey(record->key, rect);
+    EndName(*record, start);
+    if (record->atOnce) {
+        return false;
+    }
+    Step& step = Keep(*record, state, Step::Kind::Rectangle);
+    KeepBrush(step, brush);
+    step.rect = rect;
     return true;
 }
 
@@ -248,7 +368,8 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
         Settle(cairo_get_target(state.cr));
         return false;
     }
-    std::string key;
+    const std::size_t start = StartName(*record, state, Step::Kind::Stroke);
+    std::string& key = record->key;
     Color color;
     pen.GetColor(&color);
     AppendKey(key, color.GetValue());
@@ -260,16 +381,14 @@ bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath&
     AppendKey(key, pen.GetLineJoin());
     AppendKey(key, pen.DashLengths().size());
     key.append(reinterpret_cast<const char*>(pen.DashLengths().data()), pen.DashLengths().size() * sizeof(REAL));
-    AppendPath(key, path);
-    Name(*record, state, Step::Kind::Stroke, key);
+    const PathInKey at = AppendPath(key, path);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Stroke;
-    step.pen.reset(pen.Clone());
-    step.path.reset(path.Clone());
-    Keep(*record, state, std::move(step));
+    Step& step = Keep(*record, state, Step::Kind::Stroke);
+    step.pen.emplace(pen);
+    step.path = at;
     return true;
 }
 
@@ -279,9 +398,14 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     if (record == nullptr) {
         return false;
     }
-    std::string key;
-    if (font.Record() == nullptr || !AppendBrush(key, brush)) {
+    if (font.Record() == nullptr) {
         Settle(cairo_get_target(state.cr));
+        return false;
+    }
+    const std::size_t start = StartName(*record, state, Step::Kind::Text);
+    std::string& key = record->key;
+    if (!AppendBrush(key, brush)) {
+        Settle(cairo_get_target(state.cr));  // the record, half a step named, goes with it
         return false;
     }
     AppendKey(key, font.Record()->id);
@@ -299,20 +423,18 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     }
     AppendKey(key, length);
     key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(WCHAR));
-    Name(*record, state, Step::Kind::Text, key);
+    EndName(*record, start);
     if (record->atOnce) {
         return false;
     }
-    Step step;
-    step.kind = Step::Kind::Text;
+    Step& step = Keep(*record, state, Step::Kind::Text);
     step.text.assign(text, std::size_t(length));
-    step.font.reset(font.Clone());
+    step.font.emplace(font);
     if (format != nullptr) {
-        step.format.reset(format->Clone());
+        step.format.emplace(format);
     }
-    step.brush.reset(brush.Clone());
+    KeepBrush(step, brush);
     step.rect = rect;
-    Keep(*record, state, std::move(step));
     return true;
 }
 

@@ -14,6 +14,8 @@
 
 #include <cairo.h>
 
+#include <memory>
+
 namespace Gdiplus {
 class Brush;
 class Font;
@@ -30,11 +32,12 @@ struct GraphicsState;
 // draws at once and names its steps).
 void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY);
 
-// Records a fill, a stroke of an outline, or a text drawn by state onto its target in place of drawing it. False
-// when the target does not hold drawing back or this step cannot be held back (a clip, a kind of brush the key
-// cannot name, the caches off): the target has then been brought up to date, and the caller draws directly. Also
-// false when the target draws at once: the step is then only named.
+// Records a fill (of a path or a rectangle), a stroke of an outline, or a text drawn by state onto its target in place
+// of drawing it. False when the target does not hold drawing back or this step cannot be held back (a clip, a kind of
+// brush the key cannot name, the caches off): the target has then been brought up to date, and the caller draws
+// directly. Also false when the target draws at once: the step is then only named.
 bool DeferFill(const GraphicsState& state, const Brush& brush, const GraphicsPath& path);
+bool DeferFillRectangle(const GraphicsState& state, const Brush& brush, const RectF& rect);
 bool DeferStroke(const GraphicsState& state, const Pen& pen, const GraphicsPath& path);
 bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const Font& font, const RectF& rect,
                const StringFormat* format, const Brush& brush);
@@ -59,5 +62,12 @@ struct KeptPicture {
     SurfaceRef image;
 };
 using PictureCache = LruCache<KeptPicture>;
+
+// The room of a record of held-back drawing whose bitmap went, kept for the next new bitmap.
+struct DeferredRecord;
+struct DeferredRecordDeleter {
+    void operator()(DeferredRecord* record) const;
+};
+using SpareRecord = std::unique_ptr<DeferredRecord, DeferredRecordDeleter>;
 
 }  // namespace Gdiplus::detail

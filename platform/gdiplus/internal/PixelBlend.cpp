@@ -36,6 +36,10 @@ void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int count) {
         if (p == 0) {
             continue;
         }
+        if ((p >> 24) == 255) {  // d * 0 rounds to 0 with either half: the pixel itself
+            d[i] = p;
+            continue;
+        }
         const std::uint32_t ia = 255 - (p >> 24);
         const std::uint32_t q = d[i];
         d[i] = AddSaturated2(p & 0x00FF00FFu, Scale2<Half>(q, ia)) |
@@ -55,6 +59,10 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
     for (; i + 4 <= count; i += 4) {
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(p, zero)) == 0xFFFF) {
+            continue;
+        }
+        if ((_mm_movemask_epi8(_mm_cmpeq_epi8(p, ones)) & 0x8888) == 0x8888) {  // four opaque pixels
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
             continue;
         }
         // 255 - alpha in each channel's lane: the inverted pixels widened, their alpha lanes copied across.
@@ -92,6 +100,11 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
         if (_mm256_testz_si256(p, p)) {
             continue;
         }
+        // Eight opaque pixels are themselves: d * 0 rounds to 0 with either half.
+        if ((std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(p, ones))) & 0x88888888u) == 0x88888888u) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
+            continue;
+        }
         const __m256i inverse = _mm256_xor_si256(p, ones);
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
         __m256i lo = _mm256_add_epi16(
@@ -102,6 +115,9 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
         hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
     }
+    // The upper halves of the vector registers are cleared before any SSE code runs again (the compiler does not
+    // do it here): left dirty, they slow down every SSE instruction after them, Pixman's and the fan's too.
+    _mm256_zeroupper();
     BlendRowNarrow<Half>(d + i, s + i, count - i);
 }
 #endif
@@ -169,6 +185,7 @@ __attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint
         hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
     }
+    _mm256_zeroupper();  // as in BlendRowWide
     BlendColourNarrow<Half>(d + i, p, count - i);
 }
 
