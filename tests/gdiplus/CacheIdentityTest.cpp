@@ -12,6 +12,8 @@
 
 #include <cairo.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -240,6 +242,132 @@ TEST_F(CacheIdentityTest, ShapePicturesStayWithinTheirBudget) {
     ASSERT_EQ(gb.FillPath(&brush, &last), Ok);
     EXPECT_EQ(cache.Size(), 0u) << "disabling empties the cache";
     EXPECT_TRUE(Pixels(a) == Pixels(b));
+}
+
+TEST_F(CacheIdentityTest, PointsAreNamedAsCairoHoldsThem) {
+    // A movable shape is named by its points worked out as Cairo converts them; on a table of transforms and of
+    // points (random ones, and halves of 1/256, where the rounding ties), each must be the point Cairo holds.
+    const cairo_matrix_t transforms[] = {
+        {1, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, 0.3, -0.2},
+        {1.5, 0, 0, 1.5, 0, 0},
+        {1.37, 0, 0, 1.37, -12.25, 7.1},
+        {1.1, 0.6, -0.6, 1.1, 40.5, -3.75},
+    };
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* cr = cairo_create(surface);
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed;
+    };
+    for (const cairo_matrix_t& m : transforms) {
+        for (int i = 0; i < 4000; ++i) {
+            const float x = i % 2 == 0 ? float(int(next() % 1536000) - 768000) / 512.0f
+                                       : float(double(next()) / 4294967296.0 * 6000.0 - 3000.0);
+            const float y = float(double(next()) / 4294967296.0 * 6000.0 - 3000.0);
+            cairo_set_matrix(cr, &m);
+            cairo_new_path(cr);
+            cairo_move_to(cr, x, y);
+            cairo_identity_matrix(cr);
+            cairo_path_t* path = cairo_copy_path(cr);
+            ASSERT_EQ(path->num_data, 2);
+            double dx = x, dy = y;
+            cairo_matrix_transform_point(&m, &dx, &dy);
+            EXPECT_EQ(detail::FixedCoordinate(dx), std::lround(path->data[1].point.x * 256.0)) << x << ", " << y;
+            EXPECT_EQ(detail::FixedCoordinate(dy), std::lround(path->data[1].point.y * 256.0)) << x << ", " << y;
+            cairo_path_destroy(path);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
+struct MovedShape {
+    const char* name;
+    float scale;  // a world scale, as a graphics at another resolution
+    ARGB fill;    // 0: not filled
+    float pen;    // 0: not outlined
+    bool dashed;
+};
+
+TEST_F(CacheIdentityTest, ShapesMovedByWholePixelsAreLaidFromOnePicture) {
+    // A thumb-like outline whose points are multiples of 1/64, so that its points keep their places relative to one
+    // another and to the pixel grid when it moves by whole pixels: its picture from one place serves the others,
+    // and where it passes the image's edge, those where it is cut alike.
+    const MovedShape shapes[] = {
+        {"outline", 1.0f, 0, 1.0f, false},
+        {"translucent fill", 1.0f, 0xB4FFFFFF, 0, false},
+        {"opaque fill, wide outline", 1.0f, 0xFF336699, 2.5f, false},
+        {"dashed outline, scaled", 1.5f, 0, 1.0f, true},
+    };
+    struct Place {
+        float x;  // world units: moves by multiples of 2 are whole pixels at both scales
+        float y;
+        int servedBy;  // the earlier place whose picture serves this one (same sub-pixel phase, same cut), or -1
+    };
+    const Place places[] = {
+        {30.328125f, 20.75f, -1}, {68.328125f, 20.75f, 0},   {30.328125f, 32.75f, 0},
+        {154.328125f, 64.75f, 0}, {30.359375f, 20.75f, -1},   // another phase
+        {-7.671875f, 20.75f, -1}, {280.328125f, 20.75f, -1},  // cut by the image's edges
+        {60.328125f, 0.75f, -1},  {100.328125f, 0.75f, 7},    // cut by the top edge alike
+    };
+    const auto render = [](const MovedShape& m, const Place& at, Ground ground) {
+        Bitmap bitmap(300, 140, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        // Read once, the bitmap draws every shape at once, through the shape cache.
+        EXPECT_EQ(g.Flush(), Ok);
+        if (ground == Ground::Cleared) {
+            g.Clear(Color(0x40806040));
+        }
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        g.ScaleTransform(m.scale, m.scale);
+        GraphicsPath path;
+        const float x = at.x, y = at.y;
+        path.AddBezier(x, y + 5, x, y + 2.25f, x + 2.25f, y, x + 5, y);
+        path.AddLine(x + 5, y, x + 16.5f, y);
+        path.AddBezier(x + 16.5f, y, x + 19.25f, y, x + 21.5f, y + 2.25f, x + 21.5f, y + 5);
+        path.AddLine(x + 21.5f, y + 5, x + 21.5f, y + 13.5f);
+        path.AddBezier(x + 21.5f, y + 13.5f, x + 21.5f, y + 16.25f, x + 19.25f, y + 18.5f, x + 16.5f, y + 18.5f);
+        path.AddLine(x + 16.5f, y + 18.5f, x + 5, y + 18.5f);
+        path.AddBezier(x + 5, y + 18.5f, x + 2.25f, y + 18.5f, x, y + 16.25f, x, y + 13.5f);
+        path.CloseFigure();
+        if (m.fill != 0) {
+            SolidBrush brush{Color(m.fill)};
+            EXPECT_EQ(g.FillPath(&brush, &path), Ok);
+        }
+        if (m.pen > 0) {
+            Pen pen(Color(0xFF000000), m.pen);
+            if (m.dashed) {
+                pen.SetDashStyle(DashStyleDash);
+            }
+            EXPECT_EQ(g.DrawPath(&pen, &path), Ok);
+        }
+        return Pixels(bitmap);
+    };
+    detail::ShapeCache& cache = detail::Context::Get().Shapes();
+    for (Ground ground : {Ground::New, Ground::Cleared}) {
+        for (const MovedShape& m : shapes) {
+            SCOPED_TRACE(testing::Message() << m.name << ", ground " << int(ground));
+            detail::Context::Get().SetCachesEnabled(false);
+            std::vector<std::vector<std::uint32_t>> direct;
+            for (const Place& at : places) {
+                direct.push_back(render(m, at, ground));
+            }
+            detail::Context::Get().SetCachesEnabled(true);
+            render(m, places[0], ground);  // seen once: drawn directly
+            EXPECT_TRUE(SamePixels(render(m, places[0], ground), direct[0], 300)) << "the picture made";
+            for (std::size_t i = 0; i < std::size(places); ++i) {
+                SCOPED_TRACE(testing::Message() << "place " << i);
+                const std::size_t pictures = cache.Size();
+                EXPECT_TRUE(SamePixels(render(m, places[i], ground), direct[i], 300));
+                EXPECT_TRUE(SamePixels(render(m, places[i], ground), direct[i], 300)) << "again";
+                if (places[i].servedBy >= 0) {
+                    EXPECT_EQ(cache.Size(), pictures) << "laid from the picture of place " << places[i].servedBy;
+                }
+            }
+        }
+    }
 }
 
 struct TextCase {

@@ -94,7 +94,7 @@ Status FillWithPathGradient(GraphicsState& state, const PathGradientBrush& brush
         AppendPointKey(key, boundary[i]);
         AppendKey(key, brush.ColorOfPoint(i));
     }
-    DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, [&](cairo_t* c) {
+    DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, false, [&](cairo_t* c) {
         int originX = 0, originY = 0;
         cairo_surface_t* fan = RasterizePathGradient(brush, toDevice, limit, &originX, &originY);
         if (fan == nullptr) {
@@ -159,7 +159,7 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
             std::string key = "S";
             AppendKey(key, argb);
             const ShapeBlend blend = c.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
-            DrawShape(state, std::move(key), 1.0, blend, source, [argb](cairo_t* target) {
+            DrawShape(state, std::move(key), 1.0, blend, source, true, [argb](cairo_t* target) {
                 SetSourceArgb(target, argb);
                 cairo_fill(target);
             });
@@ -175,7 +175,7 @@ Status FillCurrentPath(GraphicsState& state, const Brush& brush, cairo_fill_rule
                 AppendKey(key, stop.offset);
                 AppendKey(key, stop.color);
             }
-            DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, [&linear](cairo_t* target) {
+            DrawShape(state, std::move(key), 1.0, ShapeBlend::Composite, source, false, [&linear](cairo_t* target) {
                 cairo_pattern_t* pattern = CreateLinearPattern(linear);
                 cairo_set_source(target, pattern);
                 cairo_fill(target);
@@ -274,7 +274,7 @@ Status StrokeCurrentPath(GraphicsState& state, const Pen& pen, bool isOutline, c
     }
     const ARGB argb = color.GetValue();
     const ShapeBlend blend = color.GetAlpha() == 255 ? ShapeBlend::OpaqueColour : ShapeBlend::Composite;
-    DrawShape(state, std::move(key), reach, blend, source, [&](cairo_t* target) {
+    DrawShape(state, std::move(key), reach, blend, source, true, [&](cairo_t* target) {
         SetSourceArgb(target, argb);
         cairo_set_line_width(target, width);
         cairo_set_dash(target, dashes.data(), int(dashes.size()), pen.GetDashOffset() * width);

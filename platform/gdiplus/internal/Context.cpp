@@ -133,6 +133,7 @@ void Context::SetCachesEnabled(bool enabled) {
         shapes_.Clear();
         seenShapes_.Clear();
         textLayouts_.Clear();
+        seenLayouts_.Clear();
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
@@ -147,6 +148,7 @@ void Context::ReleaseCaches() {
     holding_ = HoldingPolicy();
     spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
+    seenLayouts_.Clear();
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);

@@ -89,6 +89,8 @@ public:
     ShapeCache& Shapes() { return shapes_; }
     SeenShapes& RecentShapes() { return seenShapes_; }
     LayoutCache& Layouts() { return textLayouts_; }
+    // The texts laid out lately, by a hash of their layout keys: a layout is kept the second time it is asked for.
+    SeenShapes& RecentLayouts() { return seenLayouts_; }
     // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
     // drawn lately: a picture is kept the second time its steps are drawn.
     PictureCache& Pictures() { return pictures_; }
@@ -107,6 +109,7 @@ public:
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
+    static constexpr std::size_t kSeenLayoutsBudget = 24u << 10;
 
     // The screen's resolution for new bitmaps: from the source the window system names while it runs, 96 dots
     // per inch without one or when it says something unusable.
@@ -150,6 +153,7 @@ private:
     ShapeCache shapes_{kShapeBudget};
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
+    detail::SeenShapes seenLayouts_{kSeenLayoutsBudget};
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;

@@ -407,14 +407,18 @@ struct ThinRow {
     std::uint32_t start[4];
 };
 
+// The row's place and width; its shading is worked out only where it covers a pixel (most rows of a sliver near
+// the fan's centre cover none).
 ThinRow StartThinRow(int row, const Edge& left, const Edge& right, const Shader& shader, const Target& target) {
     const DeviceRect& area = target.area;
     const int colFirst = std::clamp(CeilFixed(left.At(row)), area.x1, area.x2);
     ThinRow r{target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1),
               std::min(area.x2, CeilFixed(right.At(row))) - colFirst,
               {}};
-    for (int c = 0; c < 4; ++c) {
-        r.start[c] = shader.planes[c].At(colFirst, row);
+    if (r.count > 0) {
+        for (int c = 0; c < 4; ++c) {
+            r.start[c] = shader.planes[c].At(colFirst, row);
+        }
     }
     return r;
 }
@@ -440,6 +444,9 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
         }
         for (int row = rowFirst; row < rowEnd; ++row) {
             const ThinRow r = StartThinRow(row, left, right, shader, target);
+            if (r.count <= 0) {
+                continue;
+            }
             if constexpr (Packed) {
                 StoreFirst(r.out, PackedPixels4(PackedWord(r.start), packedSteps), r.count);
             } else {
@@ -451,6 +458,9 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
 #endif
     for (int row = rowFirst; row < rowEnd; ++row) {
         ThinRow r = StartThinRow(row, left, right, shader, target);
+        if (r.count <= 0) {
+            continue;
+        }
         std::uint32_t pixels[kThinWidth];
         if constexpr (Packed) {
             std::uint64_t word = PackedWord(r.start);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 
 namespace Gdiplus::detail {
@@ -125,8 +126,13 @@ constexpr int kRunGap = 16;
 // Stretches of one colour at least this long are runs of their own.
 constexpr int kColourRun = 16;
 
-// Row y's pixels x1 to x2 as runs: its long stretches of one colour, and what lies between them.
+// Row y's pixels x1 to x2 (of the picture's box) as runs: its long stretches of one colour, and what lies between
+// them, whose pixels are kept.
 void AddRun(ShapePicture& picture, const std::uint32_t* row, int y, int x1, int x2) {
+    const auto keep = [&](int from, int to) {
+        picture.runs.push_back(PixelRun{y, from, to, 0, int(picture.pixels.size())});
+        picture.pixels.insert(picture.pixels.end(), row + from, row + to);
+    };
     int start = x1;  // where the pixels not yet in a run begin
     int x = x1;
     while (x < x2) {
@@ -136,7 +142,7 @@ void AddRun(ShapePicture& picture, const std::uint32_t* row, int y, int x1, int 
         }
         if (end - x >= kColourRun && row[x] != 0) {
             if (start < x) {
-                picture.runs.push_back(PixelRun{y, start, x});
+                keep(start, x);
             }
             picture.runs.push_back(PixelRun{y, x, end, row[x]});
             start = end;
@@ -144,17 +150,17 @@ void AddRun(ShapePicture& picture, const std::uint32_t* row, int y, int x1, int 
         x = end;
     }
     if (start < x2) {
-        picture.runs.push_back(PixelRun{y, start, x2});
+        keep(start, x2);
     }
 }
 
-void FindRuns(ShapePicture& picture) {
-    cairo_surface_t* image = picture.image.get();
-    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+// The runs of the picture's box within image, whose pixel (0, 0) is the box's (box.x1, box.y1).
+void FindRuns(ShapePicture& picture, cairo_surface_t* image, const DeviceRect& box) {
     const int stride = cairo_image_surface_get_stride(image);
     const unsigned char* data = cairo_image_surface_get_data(image);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+    const int w = box.x2 - box.x1;
+    for (int y = 0; y < box.y2 - box.y1; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y + box.y1) * stride) + box.x1;
         int x = 0;
         while (x < w) {
             while (x < w && row[x] == 0) {
@@ -175,12 +181,15 @@ void FindRuns(ShapePicture& picture) {
             x = last;
         }
     }
+    picture.pixels.resize(picture.pixels.size() + 4, 0);
     picture.runs.shrink_to_fit();
+    picture.pixels.shrink_to_fit();
 }
 
 // The picture of the path (none: paint draws all of it) drawn alone with cr's settings, within device pixels
-// area; false when no image could be made.
-bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
+// area; false when no image could be made. A path in device space is laid without cr's transform, which the
+// drawing then uses.
+bool Rasterise(cairo_t* cr, const cairo_path_t* path, bool deviceSpace, const DeviceRect& area,
                const std::function<void(cairo_t*)>& paint, ShapePicture& picture) {
     SurfaceRef scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.x2 - area.x1, area.y2 - area.y1));
     if (cairo_surface_status(scratch.get()) != CAIRO_STATUS_SUCCESS) {
@@ -195,14 +204,17 @@ bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
     cairo_t* s = cairo_create(scratch.get());
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
-    cairo_set_matrix(s, &ctm);
     cairo_set_antialias(s, cairo_get_antialias(cr));
     cairo_set_fill_rule(s, cairo_get_fill_rule(cr));
     cairo_set_tolerance(s, cairo_get_tolerance(cr));
     cairo_set_operator(s, CAIRO_OPERATOR_OVER);
     if (path != nullptr) {
+        if (!deviceSpace) {
+            cairo_set_matrix(s, &ctm);
+        }
         cairo_append_path(s, path);
     }
+    cairo_set_matrix(s, &ctm);
     paint(s);
     cairo_destroy(s);
     cairo_surface_flush(scratch.get());
@@ -214,62 +226,39 @@ bool Rasterise(cairo_t* cr, const cairo_path_t* path, const DeviceRect& area,
     if (box.x2 <= box.x1) {
         return true;
     }
-    const int w = box.x2 - box.x1, h = box.y2 - box.y1;
     picture.x = area.x1 + box.x1;
     picture.y = area.y1 + box.y1;
-    if (w == area.x2 - area.x1 && h == area.y2 - area.y1) {
-        cairo_surface_set_device_offset(scratch.get(), 0, 0);
-        picture.image = std::move(scratch);
-        FindRuns(picture);
-        return true;
-    }
-    SurfaceRef trimmed(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    if (cairo_surface_status(trimmed.get()) != CAIRO_STATUS_SUCCESS) {
-        return false;
-    }
-    cairo_surface_flush(trimmed.get());
-    const int from = cairo_image_surface_get_stride(scratch.get()), to = cairo_image_surface_get_stride(trimmed.get());
-    const unsigned char* src = cairo_image_surface_get_data(scratch.get()) + std::ptrdiff_t(box.y1) * from + box.x1 * 4;
-    unsigned char* dst = cairo_image_surface_get_data(trimmed.get());
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(dst + std::ptrdiff_t(y) * to, src + std::ptrdiff_t(y) * from, std::size_t(w) * 4);
-    }
-    cairo_surface_mark_dirty(trimmed.get());
-    picture.image = std::move(trimmed);
-    FindRuns(picture);
+    picture.width = box.x2 - box.x1;
+    picture.height = box.y2 - box.y1;
+    FindRuns(picture, scratch.get(), box);
     return true;
 }
 
 std::size_t BytesOf(const ShapePicture& picture) {
-    constexpr std::size_t kEntry = 256;  // the key, the list and index nodes, the surface's own record
-    if (!picture.image) {
-        return kEntry;
-    }
-    return kEntry + picture.runs.size() * sizeof(PixelRun) +
-           std::size_t(cairo_image_surface_get_stride(picture.image.get())) *
-               std::size_t(cairo_image_surface_get_height(picture.image.get()));
+    constexpr std::size_t kEntry = 256;  // the key, the list and index nodes, the vectors' own records
+    return kEntry + picture.runs.capacity() * sizeof(PixelRun) + picture.pixels.capacity() * sizeof(std::uint32_t);
 }
 
-// Lays the picture on the target: copied where the target is still transparent, blended over it elsewhere.
-void Lay(cairo_surface_t* target, const ShapePicture& picture) {
-    if (!picture.image) {
+// Lays the picture, moved by (dx, dy) device pixels, on the target: copied where the target is still transparent,
+// blended over it elsewhere.
+void Lay(cairo_surface_t* target, const ShapePicture& picture, int dx, int dy) {
+    if (picture.width == 0) {
         return;
     }
-    cairo_surface_t* image = picture.image.get();
-    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
-    const DeviceRect area{picture.x, picture.y, picture.x + w, picture.y + h};
+    const int w = picture.width, h = picture.height;
+    const DeviceRect area{picture.x + dx, picture.y + dy, picture.x + dx + w, picture.y + dy + h};
     const bool copy = IsUntouched(target, area);
     const int targetWidth = cairo_image_surface_get_width(target);
     cairo_surface_flush(target);
-    const int from = cairo_image_surface_get_stride(image), to = cairo_image_surface_get_stride(target);
-    const unsigned char* src = cairo_image_surface_get_data(image);
+    const int to = cairo_image_surface_get_stride(target);
+    const std::uint32_t* src = picture.pixels.data();
     unsigned char* dst = cairo_image_surface_get_data(target) + std::ptrdiff_t(area.y1) * to + area.x1 * 4;
+    const BlendRounding rounding =
+        picture.blend == ShapeBlend::OpaqueColour ? BlendRounding::HalfDown : BlendRounding::HalfUp;
     for (const PixelRun& run : picture.runs) {
         auto* d = reinterpret_cast<std::uint32_t*>(dst + std::ptrdiff_t(run.y) * to) + run.x1;
-        const auto* s = reinterpret_cast<const std::uint32_t*>(src + std::ptrdiff_t(run.y) * from) + run.x1;
+        const std::uint32_t* s = src + run.at;
         const int n = run.x2 - run.x1;
-        const BlendRounding rounding =
-            picture.blend == ShapeBlend::OpaqueColour ? BlendRounding::HalfDown : BlendRounding::HalfUp;
         if (run.colour != 0) {
             if (copy) {
                 FillColour(d, run.colour, n);
@@ -278,9 +267,9 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
             }
         } else if (copy) {
             std::memcpy(d, s, std::size_t(n) * 4);
-        } else if (const int tail = n & 3;
-                   tail != 0 && run.x2 - tail + 4 <= w && area.x1 + run.x2 - tail + 4 <= targetWidth) {
-            // Whole groups of four, then the last one to three pixels in one four-pixel step.
+        } else if (const int tail = n & 3; tail != 0 && area.x1 + run.x2 - tail + 4 <= targetWidth) {
+            // Whole groups of four, then the last one to three pixels in one four-pixel step (the picture's
+            // pixels end with four transparent ones).
             BlendRow(d, s, n - tail, rounding);
             BlendFew(d + (n - tail), s + (n - tail), tail, rounding);
         } else {
@@ -292,6 +281,14 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture) {
 }
 
 }  // namespace
+
+std::int32_t FixedCoordinate(double v) {
+    constexpr double kMagic = double(1LL << (52 - 8)) * 1.5;
+    const double sum = v + kMagic;
+    std::uint64_t bits;
+    std::memcpy(&bits, &sum, sizeof bits);
+    return std::int32_t(std::uint32_t(bits));
+}
 
 bool SeenShapes::SeenBefore(std::string_view key) {
     const std::size_t hash = std::hash<std::string_view>()(key);
@@ -335,14 +332,144 @@ bool AreaWithin(cairo_surface_t* target, double x1, double y1, double x2, double
                Context::Get().Shapes().Budget() / 4;
 }
 
+constexpr double kFixedRange = double(1 << 22);  // pixels; well inside the 24 integer bits
+
+// A movable shape's key from its elements and its points in fixed-point device coordinates: the points relative
+// to the whole pixel (*originX, *originY) at their top left, and the device pixels (area) its picture covers, pad
+// beyond the points and within the image. False for a picture too big to keep or empty.
+bool MovableKey(cairo_t* cr, cairo_surface_t* target, double pad, const std::string& shape,
+                const std::vector<std::int32_t>& points, std::string& key, DeviceRect* area, int* originX,
+                int* originY) {
+    std::int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        x1 = std::min(x1, points[i]);
+        x2 = std::max(x2, points[i]);
+        y1 = std::min(y1, points[i + 1]);
+        y2 = std::max(y2, points[i + 1]);
+    }
+    if (points.empty()) {
+        return false;
+    }
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    // Where the picture passes the image's edge it is cut there, on the scratch image as on the target: the cut
+    // goes in the key with the rest of the box, which is worked out from relative points only.
+    const int ox = x1 >> 8, oy = y1 >> 8;
+    DeviceRect rel{
+        int(std::floor(double(x1 - ox * 256) / 256.0 - pad)), int(std::floor(double(y1 - oy * 256) / 256.0 - pad)),
+        int(std::ceil(double(x2 - ox * 256) / 256.0 + pad)), int(std::ceil(double(y2 - oy * 256) / 256.0 + pad))};
+    rel = {std::max(rel.x1, -ox), std::max(rel.y1, -oy), std::min(rel.x2, w - ox), std::min(rel.y2, h - oy)};
+    if (rel.x1 >= rel.x2 || rel.y1 >= rel.y2 ||
+        std::size_t(rel.x2 - rel.x1) * std::size_t(rel.y2 - rel.y1) * 4 > Context::Get().Shapes().Budget() / 4) {
+        return false;
+    }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    key += 'M';
+    AppendKey(key, IsPristine(target));
+    AppendKey(key, cairo_get_fill_rule(cr));
+    AppendKey(key, cairo_get_antialias(cr));
+    AppendKey(key, cairo_get_tolerance(cr));
+    // The transform's own part (a pen's shape in device pixels depends on it), not its translation.
+    for (const double v : {ctm.xx, ctm.yx, ctm.xy, ctm.yy}) {
+        AppendKey(key, v);
+    }
+    AppendKey(key, rel);
+    key += shape;
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2) {
+        AppendKey(key, points[i] - ox * 256);
+        AppendKey(key, points[i + 1] - oy * 256);
+    }
+    *area = {rel.x1 + ox, rel.y1 + oy, rel.x2 + ox, rel.y2 + oy};
+    *originX = ox;
+    *originY = oy;
+    return true;
+}
+
+// The current path of cr as Cairo holds it (owned, or null), in fixed-point device coordinates: its elements and
+// points. False for a path without curves or outside the range of the coordinates.
+bool DevicePathOf(cairo_t* cr, cairo_path_t** devicePath, std::string* shape, std::vector<std::int32_t>* points) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    // With no transform, Cairo hands out the points it holds, exactly: its 24.8 fixed-point device coordinates.
+    cairo_identity_matrix(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_set_matrix(cr, &ctm);
+    *devicePath = nullptr;
+    if (path->status != CAIRO_STATUS_SUCCESS) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    points->reserve(std::size_t(path->num_data) * 2);
+    bool curved = false;
+    for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& head = path->data[i];
+        curved = curved || head.header.type == CAIRO_PATH_CURVE_TO;
+        AppendKey(*shape, static_cast<int>(head.header.type));
+        for (int k = 1; k < head.header.length; ++k) {
+            const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
+            if (!(std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange)) {
+                cairo_path_destroy(path);
+                return false;
+            }
+            points->push_back(std::int32_t(std::lround(x * 256.0)));
+            points->push_back(std::int32_t(std::lround(y * 256.0)));
+        }
+    }
+    if (!curved) {
+        cairo_path_destroy(path);
+        return false;
+    }
+    *devicePath = path;
+    return true;
+}
+
+// The points of the layer's path in Cairo's fixed-point device coordinates, worked out as Cairo does when the
+// path is laid on cr (each point through the transform, then converted), with its point types: what names the
+// shape without laying it. False for a path without curves or outside the range of the coordinates.
+bool SourcePointsOf(const GraphicsPath& source, cairo_t* cr, std::string* shape, std::vector<std::int32_t>* points) {
+    const std::vector<PointF>& from = source.Points();
+    const std::vector<BYTE>& types = source.Types();
+    if (from.size() != types.size()) {
+        return false;
+    }
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    shape->push_back('G');
+    shape->append(reinterpret_cast<const char*>(types.data()), types.size());
+    points->reserve(from.size() * 2);
+    bool curved = false, figureStarted = false;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        const BYTE kind = types[i] & PathPointTypePathTypeMask;
+        curved = curved || (figureStarted && kind == PathPointTypeBezier && i + 2 < from.size());
+        figureStarted = (types[i] & PathPointTypeCloseSubpath) == 0;
+        double x = from[i].X, y = from[i].Y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        if (!(std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange)) {
+            return false;
+        }
+        points->push_back(FixedCoordinate(x));
+        points->push_back(FixedCoordinate(y));
+    }
+    return curved;
+}
+
+// Where a picture is drawn from: its path (owned, or null when layPath lays it on state.cr where it is needed), in
+// user or device space, and the whole pixel its picture is laid relative to.
+struct PictureSource {
+    cairo_path_t* path = nullptr;
+    bool deviceSpace = false;
+    int originX = 0;
+    int originY = 0;
+};
+
 // Serves a keyed picture from the cache, makes it (the second time the key is drawn) or draws it directly (the
-// first time). path is a copy of the current path of state.cr (owned), or null, and then layPath lays the path on
-// state.cr when it is needed. A picture drawn directly touches area.
-void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area, ShapeBlend blend, cairo_path_t* path,
+// first time). A picture drawn directly touches area.
+void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area, ShapeBlend blend, PictureSource from,
                   const std::function<void()>& layPath, const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
     ShapeCache& cache = Context::Get().Shapes();
+    cairo_path_t* path = from.path;
     const ShapePicture* picture = cache.Find(key);
     if (picture == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
         // A picture seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
@@ -359,11 +486,12 @@ void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area,
         path = cairo_copy_path(cr);
     }
     ShapePicture made;
-    if (picture == nullptr &&
-        ((path != nullptr && path->status != CAIRO_STATUS_SUCCESS) || !Rasterise(cr, path, area, paint, made))) {
+    if (picture == nullptr && ((path != nullptr && path->status != CAIRO_STATUS_SUCCESS) ||
+                               !Rasterise(cr, path, from.deviceSpace, area, paint, made))) {
         if (path != nullptr) {
             cairo_path_destroy(path);
         }
+        layPath();
         paint(cr);
         MarkAllTouched(target);
         return;
@@ -374,16 +502,18 @@ void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area,
     cairo_new_path(cr);
     if (picture == nullptr) {
         made.blend = blend;
+        made.x -= from.originX;
+        made.y -= from.originY;
         const std::size_t bytes = BytesOf(made);
         picture = bytes <= cache.Budget() ? cache.Insert(std::move(key), std::move(made), bytes) : &made;
     }
-    Lay(target, *picture);
+    Lay(target, *picture, from.originX, from.originY);
 }
 
 }  // namespace
 
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
-               const std::function<void(cairo_t*)>& paint) {
+               bool movable, const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
     cairo_path_t* path = nullptr;
@@ -395,6 +525,32 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
             source = nullptr;
         }
     };
+    if (cached && movable) {
+        key += blend == ShapeBlend::OpaqueColour ? 'o' : 'c';
+        PictureSource from;
+        std::string shape;
+        std::vector<std::int32_t> points;
+        if (source != nullptr) {
+            // Named by the points Cairo will hold, worked out without laying the path (each point through the
+            // transform, then converted as Cairo converts): a picture served needs no path at all.
+            if (SourcePointsOf(*source, cr, &shape, &points) &&
+                MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
+                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                return;
+            }
+        } else if (DevicePathOf(cr, &from.path, &shape, &points)) {
+            from.deviceSpace = true;
+            if (MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
+                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                return;
+            }
+            cairo_path_destroy(from.path);
+        }
+        layPath();
+        paint(cr);
+        MarkAllTouched(target);
+        return;
+    }
     if (cached) {
         AppendTargetKey(key, cr, target, blend);
         cairo_matrix_t ctm;
@@ -417,7 +573,9 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         MarkAllTouched(target);
         return;
     }
-    ServePicture(state, std::move(key), area, blend, path, layPath, paint);
+    PictureSource from;
+    from.path = path;
+    ServePicture(state, std::move(key), area, blend, from, layPath, paint);
 }
 
 }  // namespace Gdiplus::detail

@@ -36,21 +36,25 @@ enum class ShapeBlend { OpaqueColour, Composite };
 
 // Pixels x1 to x2 (exclusive) of row y of a picture: where it is not transparent, short gaps included. A long
 // stretch of one colour (inside a translucent box) is a run of its own that names the colour, laid without reading
-// the picture.
+// the picture; the others keep their pixels from index at of the picture's pixels.
 struct PixelRun {
     int y;
     int x1;
     int x2;
     std::uint32_t colour = 0;  // the premultiplied colour of every pixel of the run, or 0 where they differ
+    int at = 0;
 };
 
-// A shape's picture: its non-transparent pixels (null when there are none), where they go in device pixels, and
-// the runs of them that laying the picture visits (an outline is mostly transparent inside).
+// A shape's picture: the runs of its non-transparent pixels (an outline is mostly transparent inside) and their
+// pixels one run after another, and where the picture goes in device pixels: for a picture of a shape that looks
+// the same wherever it is (see DrawShape), relative to the whole pixel its path starts from.
 struct ShapePicture {
-    SurfaceRef image;
     int x = 0;
     int y = 0;
+    int width = 0;  // the picture's box; 0 when it has no pixels
+    int height = 0;
     std::vector<PixelRun> runs;
+    std::vector<std::uint32_t> pixels;  // four transparent pixels past the last run's, for four-pixel steps
     ShapeBlend blend = ShapeBlend::Composite;
 };
 
@@ -77,8 +81,17 @@ private:
 // composites by other rules) the shape is drawn directly.
 // source, where given, is the layer's path to draw in place of the current path (which is then empty): it names
 // the shape, and is laid on the context only where the picture is not served.
+// A movable shape (a solid colour, a pen) looks the same wherever its path lies as long as the path's points in
+// Cairo's fixed-point device coordinates keep their places relative to one another and to the pixel grid: Cairo
+// rasterises whole-pixel translations of a path to the same coverage. Its picture is named by those points
+// relative to the whole pixel the path starts from, so that a thumb at a new place is laid from the picture made
+// where it once lay at the same sub-pixel phase.
 void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend blend, const GraphicsPath* source,
-               const std::function<void(cairo_t*)>& paint);
+               bool movable, const std::function<void(cairo_t*)>& paint);
+
+// Cairo's 24.8 fixed-point value of a device coordinate, as Cairo converts the points of a path: rounded to a
+// multiple of 1/256 (halves to even) by one addition of a large constant, and the low 32 bits of the sum.
+std::int32_t FixedCoordinate(double v);
 
 // Appends the bytes of a value to a key.
 template <typename T>

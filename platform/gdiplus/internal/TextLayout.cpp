@@ -234,6 +234,11 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
         *block = hit->block;
         return Ok;
     }
+    if (!context.RecentLayouts().SeenBefore(key)) {
+        // A text laid out for the first time goes in the shared layout: most are never asked for again (a new
+        // value at every step of a drag); one that is measured and then drawn is kept the second time.
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
     CachedLayout made;
     made.layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
     Status status = LayOutTextIn(made.layout.get(), text, length, font, dpi, rect, format, &made.block);
