@@ -18,6 +18,11 @@
 namespace Gdiplus::detail {
 namespace {
 
+struct PathRelease {
+    void operator()(cairo_path_t* p) const { cairo_path_destroy(p); }
+};
+using PathRef = std::unique_ptr<cairo_path_t, PathRelease>;  // a copy of a path, owned
+
 bool CacheServes(const GraphicsState& state, cairo_surface_t* target) {
     if (!Context::Get().CachesEnabled() || state.compositing != CompositingModeSourceOver || !state.clips.empty() ||
         state.baseClip != nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
@@ -387,16 +392,14 @@ bool MovableKey(cairo_t* cr, cairo_surface_t* target, double pad, const std::str
 
 // The current path of cr as Cairo holds it (owned, or null), in fixed-point device coordinates: its elements and
 // points. False for a path without curves or outside the range of the coordinates.
-bool DevicePathOf(cairo_t* cr, cairo_path_t** devicePath, std::string* shape, std::vector<std::int32_t>* points) {
+bool DevicePathOf(cairo_t* cr, PathRef* devicePath, std::string* shape, std::vector<std::int32_t>* points) {
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
     // With no transform, Cairo hands out the points it holds, exactly: its 24.8 fixed-point device coordinates.
     cairo_identity_matrix(cr);
-    cairo_path_t* path = cairo_copy_path(cr);
+    PathRef path(cairo_copy_path(cr));
     cairo_set_matrix(cr, &ctm);
-    *devicePath = nullptr;
     if (path->status != CAIRO_STATUS_SUCCESS) {
-        cairo_path_destroy(path);
         return false;
     }
     points->reserve(std::size_t(path->num_data) * 2);
@@ -408,7 +411,6 @@ bool DevicePathOf(cairo_t* cr, cairo_path_t** devicePath, std::string* shape, st
         for (int k = 1; k < head.header.length; ++k) {
             const double x = path->data[i + k].point.x, y = path->data[i + k].point.y;
             if (!(std::fabs(x) < kFixedRange && std::fabs(y) < kFixedRange)) {
-                cairo_path_destroy(path);
                 return false;
             }
             points->push_back(std::int32_t(std::lround(x * 256.0)));
@@ -416,10 +418,9 @@ bool DevicePathOf(cairo_t* cr, cairo_path_t** devicePath, std::string* shape, st
         }
     }
     if (!curved) {
-        cairo_path_destroy(path);
         return false;
     }
-    *devicePath = path;
+    *devicePath = std::move(path);
     return true;
 }
 
@@ -456,7 +457,7 @@ bool SourcePointsOf(const GraphicsPath& source, cairo_t* cr, std::string* shape,
 // Where a picture is drawn from: its path (owned, or null when layPath lays it on state.cr where it is needed), in
 // user or device space, and the whole pixel its picture is laid relative to.
 struct PictureSource {
-    cairo_path_t* path = nullptr;
+    PathRef path;
     bool deviceSpace = false;
     int originX = 0;
     int originY = 0;
@@ -469,13 +470,10 @@ void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area,
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
     ShapeCache& cache = Context::Get().Shapes();
-    cairo_path_t* path = from.path;
+    PathRef path = std::move(from.path);
     const ShapePicture* picture = cache.Find(key);
     if (picture == nullptr && !Context::Get().RecentShapes().SeenBefore(key)) {
         // A picture seen for the first time is drawn directly: most are never drawn again (a thumb in a drag).
-        if (path != nullptr) {
-            cairo_path_destroy(path);
-        }
         layPath();
         paint(cr);
         MarkTouched(target, area);
@@ -483,21 +481,15 @@ void ServePicture(GraphicsState& state, std::string key, const DeviceRect& area,
     }
     if (picture == nullptr && path == nullptr) {
         layPath();
-        path = cairo_copy_path(cr);
+        path.reset(cairo_copy_path(cr));
     }
     ShapePicture made;
     if (picture == nullptr && ((path != nullptr && path->status != CAIRO_STATUS_SUCCESS) ||
-                               !Rasterise(cr, path, from.deviceSpace, area, paint, made))) {
-        if (path != nullptr) {
-            cairo_path_destroy(path);
-        }
+                               !Rasterise(cr, path.get(), from.deviceSpace, area, paint, made))) {
         layPath();
         paint(cr);
         MarkAllTouched(target);
         return;
-    }
-    if (path != nullptr) {
-        cairo_path_destroy(path);
     }
     cairo_new_path(cr);
     if (picture == nullptr) {
@@ -516,7 +508,7 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
                bool movable, const std::function<void(cairo_t*)>& paint) {
     cairo_t* cr = state.cr;
     cairo_surface_t* target = cairo_get_target(cr);
-    cairo_path_t* path = nullptr;
+    PathRef path;
     DeviceRect area;
     bool cached = CacheServes(state, target);
     const auto layPath = [&] {
@@ -535,16 +527,15 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
             // transform, then converted as Cairo converts): a picture served needs no path at all.
             if (SourcePointsOf(*source, cr, &shape, &points) &&
                 MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
-                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                ServePicture(state, std::move(key), area, blend, std::move(from), layPath, paint);
                 return;
             }
         } else if (DevicePathOf(cr, &from.path, &shape, &points)) {
             from.deviceSpace = true;
             if (MovableKey(cr, target, pad, shape, points, key, &area, &from.originX, &from.originY)) {
-                ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+                ServePicture(state, std::move(key), area, blend, std::move(from), layPath, paint);
                 return;
             }
-            cairo_path_destroy(from.path);
         }
         layPath();
         paint(cr);
@@ -559,23 +550,20 @@ void DrawShape(GraphicsState& state, std::string key, double pad, ShapeBlend ble
         if (source != nullptr) {
             cached = DescribeSource(*source, ctm, key, &x1, &y1, &x2, &y2);
         } else {
-            path = cairo_copy_path(cr);
-            cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path, ctm, key, &x1, &y1, &x2, &y2);
+            path.reset(cairo_copy_path(cr));
+            cached = path->status == CAIRO_STATUS_SUCCESS && DescribePath(path.get(), ctm, key, &x1, &y1, &x2, &y2);
         }
         cached = cached && AreaWithin(target, x1, y1, x2, y2, pad, key, &area);
     }
     if (!cached) {
-        if (path != nullptr) {
-            cairo_path_destroy(path);
-        }
         layPath();
         paint(cr);
         MarkAllTouched(target);
         return;
     }
     PictureSource from;
-    from.path = path;
-    ServePicture(state, std::move(key), area, blend, from, layPath, paint);
+    from.path = std::move(path);
+    ServePicture(state, std::move(key), area, blend, std::move(from), layPath, paint);
 }
 
 }  // namespace Gdiplus::detail
