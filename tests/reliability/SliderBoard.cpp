@@ -1,6 +1,7 @@
 #include "SliderBoard.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <set>
 
@@ -102,6 +103,7 @@ void SliderBoard::MakeSliders() {
     m_pressSincePosition = {};
     m_before = {};
     m_heldValue = {};
+    m_checkedText = {};
     m_seen.clear();
 }
 
@@ -266,9 +268,19 @@ std::string SliderBoard::CheckValues() const {
         if (!(s.m_dMin <= s.m_dValue && s.m_dValue <= s.m_dMax)) {
             return Describe(i, "value outside the range");
         }
+        if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
+            return Describe(i, "state out of its set");
+        }
         // Setting a value writes its text as stored, every other change writes it rounded. A stored value is a
         // multiple of the present quantum (a clamp after a coarser SetPrecision takes the last multiple inside),
-        // so the two texts are one.
+        // so the two texts are one. The text depends on the value and the precision alone: a slider whose value,
+        // precision and text are those of its last check is not formatted again.
+        CheckedText& checked = m_checkedText[static_cast<std::size_t>(i)];
+        const auto valueBits = std::bit_cast<std::uint64_t>(s.m_dValue);
+        if (checked.known && checked.valueBits == valueBits && checked.precision == s.m_nPrecision &&
+            checked.text == s.m_strValue) {
+            continue;
+        }
         if (s.m_strValue != s.FormatValue(Rounding::ToPrecision, s.m_dValue)) {
             char what[400];
             std::snprintf(what, sizeof what,
@@ -278,9 +290,7 @@ std::string SliderBoard::CheckValues() const {
                           s.FormatValue(Rounding::ToPrecision, s.m_dValue).c_str());
             return Describe(i, what);
         }
-        if (s.m_nState < CTravikCtrl::StateLayout || s.m_nState > CTravikCtrl::StateHot) {
-            return Describe(i, "state out of its set");
-        }
+        checked = {valueBits, s.m_nPrecision, s.m_strValue, true};
     }
     return {};
 }

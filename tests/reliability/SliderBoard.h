@@ -16,6 +16,7 @@
 #include "TravikCtrl.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -165,6 +166,16 @@ private:
     std::array<Before, kSliders> m_before{};
     // Per slider: the value a press on its thumb holds while nothing could have moved it since.
     std::array<std::optional<double>, kSliders> m_heldValue{};
+    // Per slider: the value text last found to be the text of its value, with that value and precision, so that a
+    // slider that did not change is not formatted again after every event (formatting was a tenth of the checks'
+    // cost and the same text every time).
+    struct CheckedText {
+        std::uint64_t valueBits = 0;
+        int precision = 0;
+        std::wstring text;
+        bool known = false;
+    };
+    mutable std::array<CheckedText, kSliders> m_checkedText{};
     std::vector<SeenNotification> m_seen;
     bool m_trace = false;
     std::string* m_log = nullptr;
