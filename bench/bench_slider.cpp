@@ -334,6 +334,27 @@ void BM_LayoutRepaint_Baseline(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutRepaint_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// --- Repaint with a long caption -------------------------------------------------------------------------------
+
+// A plain repaint of the large slider whose caption has the argument's number of characters (words of five
+// letters): the caption is too long to show, but the slider area measures it at every paint.
+void BM_LongCaptionRepaint(benchmark::State& state) {
+    CTravikCtrl& s = TheWorld().Slider(0);
+    const std::wstring caption = s.GetCaption();
+    std::wstring text(static_cast<std::size_t>(state.range(0)), L'a');
+    for (std::size_t i = 5; i < text.size(); i += 6) {
+        text[i] = L' ';
+    }
+    s.ChangeCaption(text);
+    s.Redraw();
+    for (auto _ : state) {
+        s.Redraw();
+    }
+    s.ChangeCaption(caption);
+    s.Redraw();
+}
+BENCHMARK(BM_LongCaptionRepaint)->Arg(50000)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
 // --- One pressed move with the tip open ------------------------------------------------------------------------
 
 // Opens the tip and presses on the thumb; the pointer then alternates between two places of the track.

@@ -134,6 +134,7 @@ void Context::SetCachesEnabled(bool enabled) {
         seenShapes_.Clear();
         textLayouts_.Clear();
         seenLayouts_.Clear();
+        longLayout_ = LongLayout();
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
@@ -149,6 +150,7 @@ void Context::ReleaseCaches() {
     spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     seenLayouts_.Clear();
+    longLayout_ = LongLayout();
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,7 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
         // Plain text only: the characters are never read as markup.
         laidOut = TextToLayOut(text, length, limit);
         pango_layout_set_text(layout, laidOut.utf8.data(), int(laidOut.utf8.size()));
+        context.CountLayout();
         lines.clear();
         PangoLayoutIter* it = pango_layout_get_iter(layout);
         do {
@@ -206,10 +208,13 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
 
 }  // namespace
 
-std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                      const StringFormat* format, GlyphRendering rendering) {
+namespace {
+
+// Everything but the text that a layout and its place depend on.
+std::string LayoutKeyHead(const Font& font, REAL dpi, const RectF& rect, const StringFormat* format,
+                          GlyphRendering rendering, std::size_t textBytes) {
     std::string key;
-    key.reserve(64 + std::size_t(length) * sizeof(wchar_t));
+    key.reserve(64 + textBytes);
     AppendKey(key, rendering);
     AppendKey(key, font.Record()->id);
     AppendKey(key, font.GetStyle());
@@ -218,7 +223,54 @@ std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dp
     AppendKey(key, format ? format->GetFormatFlags() : 0);
     AppendKey(key, format ? format->GetAlignment() : StringAlignmentNear);
     AppendKey(key, format ? format->GetLineAlignment() : StringAlignmentNear);
-    key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(wchar_t));
+    return key;
+}
+
+// Whether key is head followed by the text's units.
+bool KeyNames(const std::string& key, const std::string& head, const wchar_t* text, std::size_t textBytes) {
+    return key.size() == head.size() + textBytes && key.compare(0, head.size(), head) == 0 &&
+           std::memcmp(key.data() + head.size(), text, textBytes) == 0;
+}
+
+// What a kept layout is charged: Pango keeps about a glyph record and a few attributes per character it laid out
+// (of a long text in a rectangle with a height, only the part up to its last visible lines) beside the text.
+std::size_t LayoutBytes(std::size_t keyBytes, std::size_t charactersLaidOut) {
+    return 2048 + keyBytes + charactersLaidOut * 96;
+}
+
+// A layout of its own for the text, and what keeping it costs.
+Status MakeLayout(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                  const StringFormat* format, GlyphRendering rendering, std::size_t keyBytes, CachedLayout* made,
+                  std::size_t* bytes) {
+    Context& context = Context::Get();
+    made->layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
+    const Status status = LayOutTextIn(made->layout.get(), text, length, font, dpi, rect, format, &made->block);
+    const int laidOut = pango_layout_get_character_count(made->layout.get());
+    *bytes = LayoutBytes(keyBytes, std::size_t(std::max(0, laidOut)));
+    return status;
+}
+
+// Keeps a layout too big for the layout cache as the most recent long one, in place of the one before, and gives
+// its block; false (nothing kept) when it passes that budget too.
+bool KeepLong(std::string key, CachedLayout made, std::size_t bytes, TextBlock* block) {
+    if (bytes > Context::kLongLayoutBudget) {
+        return false;
+    }
+    LongLayout& kept = Context::Get().LastLongLayout();
+    kept.key = std::move(key);
+    kept.laidOut = std::move(made);
+    kept.bytes = bytes;
+    *block = kept.laidOut.block;
+    return true;
+}
+
+}  // namespace
+
+std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
+                      const StringFormat* format, GlyphRendering rendering) {
+    const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
+    std::string key = LayoutKeyHead(font, dpi, rect, format, rendering, textBytes);
+    key.append(reinterpret_cast<const char*>(text), textBytes);
     return key;
 }
 
@@ -228,8 +280,30 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     if (length == 0 || !context.CachesEnabled()) {
         return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
-    std::string key = LayoutKey(text, length, font, dpi, rect, format, rendering);
+    const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
+    std::string key = LayoutKeyHead(font, dpi, rect, format, rendering, textBytes);
+    const LongLayout& longLayout = context.LastLongLayout();
+    if (longLayout.laidOut.layout != nullptr && KeyNames(longLayout.key, key, text, textBytes)) {
+        *block = longLayout.laidOut.block;
+        return Ok;
+    }
     LayoutCache& cache = context.Layouts();
+    if (LayoutBytes(key.size() + textBytes, 0) > cache.Budget()) {
+        // A text whose key alone passes the cache's budget is kept as the most recent long layout at once,
+        // without a key for the cache (hashing it would cost a pass over the text at every paint).
+        key.append(reinterpret_cast<const char*>(text), textBytes);
+        CachedLayout made;
+        std::size_t bytes = 0;
+        if (Status status = MakeLayout(text, length, font, dpi, rect, format, rendering, key.size(), &made, &bytes);
+            status != Ok) {
+            return status;
+        }
+        if (KeepLong(std::move(key), std::move(made), bytes, block)) {
+            return Ok;
+        }
+        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    }
+    key.append(reinterpret_cast<const char*>(text), textBytes);
     if (const CachedLayout* hit = cache.Find(key)) {
         *block = hit->block;
         return Ok;
@@ -240,21 +314,19 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
         return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
     CachedLayout made;
-    made.layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
-    Status status = LayOutTextIn(made.layout.get(), text, length, font, dpi, rect, format, &made.block);
-    if (status != Ok) {
+    std::size_t bytes = 0;
+    if (Status status = MakeLayout(text, length, font, dpi, rect, format, rendering, key.size(), &made, &bytes);
+        status != Ok) {
         return status;
     }
-    // Pango keeps about a glyph record and a few attributes per character it laid out (of a long text in a
-    // rectangle with a height, only the part up to its last visible lines) beside the text.
-    const std::size_t laidOut = std::size_t(std::max(0, pango_layout_get_character_count(made.layout.get())));
-    const std::size_t bytes = 2048 + key.size() + laidOut * 96;
-    const CachedLayout* kept = cache.Insert(std::move(key), std::move(made), bytes);
-    if (kept == nullptr) {
-        // Too big to keep: laid out again in the shared layout, which stays valid until the next layout.
+    if (bytes > cache.Budget()) {
+        // Too big for the cache (a long text laid out whole): the most recent such layout is kept alone.
+        if (KeepLong(std::move(key), std::move(made), bytes, block)) {
+            return Ok;
+        }
         return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
-    *block = kept->block;
+    *block = cache.Insert(std::move(key), std::move(made), bytes)->block;
     return Ok;
 }
 
