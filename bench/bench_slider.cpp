@@ -298,6 +298,9 @@ void BM_ValueRepaint(benchmark::State& state) {
     SizeLabel(state);
 }
 BENCHMARK(BM_ValueRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Fixed numbers of frames, so that instruction counts (callgrind) of two builds compare frame for frame.
+BENCHMARK(BM_ValueRepaint)->Arg(0)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueRepaint)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The direct picture with the value's text and the thumb moved as the control would place them.
 void BM_ValueRepaint_Baseline(benchmark::State& state) {

@@ -274,8 +274,10 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture, int dx, int dy) {
             std::memcpy(d, s, std::size_t(n) * 4);
         } else if (const int tail = n & 3; tail != 0 && area.x1 + run.x2 - tail + 4 <= targetWidth) {
             // Whole groups of four, then the last one to three pixels in one four-pixel step (the picture's
-            // pixels end with four transparent ones).
-            BlendRow(d, s, n - tail, rounding);
+            // pixels end with four transparent ones). Most runs of an outline are such a step alone.
+            if (n > tail) {
+                BlendRow(d, s, n - tail, rounding);
+            }
             BlendFew(d + (n - tail), s + (n - tail), tail, rounding);
         } else {
             BlendRow(d, s, n, rounding);
