@@ -84,16 +84,36 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
 // Eight pixels at a time with AVX2, where the processor has it; each 128-bit half unpacks, shuffles and packs on
 // its own, so the pixels keep their order.
 template <std::uint32_t Half>
-__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+__attribute__((target("avx2"))) inline __m256i BlendEight(__m256i p, __m256i q) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
-    const __m256i ones = _mm256_set1_epi32(-1);
     // The alpha byte of pixels 0 and 1 (low lanes) or 2 and 3 (high lanes) of each half, into all four lanes of
     // its pixel, the high bytes zero.
     const __m256i lowAlpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
                                               -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
     const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
                                                11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i inverse = _mm256_xor_si256(p, _mm256_set1_epi32(-1));
+    __m256i lo = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
+    __m256i hi = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
+    lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+    hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
+    return _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi));
+}
+
+// A row of eight or more pixels that is not a whole number of groups of eight ends with the last eight, worked
+// out from the pixels as they were before the groups before them were stored: stored after those, they give the
+// pixels that overlap with the last group again, unchanged.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const bool lastEight = count > 8 && (count & 7) != 0;
+    const __m256i last = lastEight
+                             ? BlendEight<Half>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + count - 8)),
+                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8)))
+                             : ones;
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -105,15 +125,12 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
             continue;
         }
-        const __m256i inverse = _mm256_xor_si256(p, ones);
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i lo = _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
-        __m256i hi = _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
-        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
-        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), BlendEight<Half>(p, q));
+    }
+    if (lastEight) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), last);
+        i = count;
     }
     // The upper halves of the vector registers are cleared before any SSE code runs again (the compiler does not
     // do it here): left dirty, they slow down every SSE instruction after them, Pixman's and the fan's too.
@@ -171,19 +188,42 @@ void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
 }
 
 template <std::uint32_t Half>
-__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
+__attribute__((target("avx2"))) inline __m256i BlendColourEight(__m256i colour, __m256i ia, __m256i q) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
+    lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+    hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
+    return _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi));
+}
+
+// Ends as BlendRowWide does, with the last eight worked out first.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
     const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
     const __m256i ia = _mm256_set1_epi16(std::int16_t(255 - (p >> 24)));
+    const bool lastEight = count > 8 && (count & 7) != 0;
+    const __m256i last =
+        lastEight
+            ? BlendColourEight<Half>(colour, ia, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8)))
+            : colour;
+    // The eight pixels blended last and what they gave: where the next eight are the same (a row of one colour,
+    // as a vertical gradient leaves it), so is the result.
+    __m256i before = _mm256_setzero_si256();
+    __m256i after = colour;  // transparent pixels give the colour itself
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
-        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
-        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(q, before)) != -1) {
+            before = q;
+            after = BlendColourEight<Half>(colour, ia, q);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), after);
+    }
+    if (lastEight) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), last);
+        i = count;
     }
     _mm256_zeroupper();  // as in BlendRowWide
     BlendColourNarrow<Half>(d + i, p, count - i);
