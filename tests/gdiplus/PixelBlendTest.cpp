@@ -64,6 +64,26 @@ TEST(PixelBlendTest, RowsGiveThePixelsOfTheFormulaOnEveryRoute) {
     }
 }
 
+TEST(PixelBlendTest, OneToThreePixelsAreLaidInOneStepAndThePixelsPastThemStay) {
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = 1 + trial % 3;
+        std::uint32_t s[4], d[4];
+        for (int i = 0; i < 4; ++i) {
+            s[i] = Pixel(rng, int(rng() % 3));
+            d[i] = Pixel(rng, int(rng() % 3));
+        }
+        for (auto [rounding, half] : {std::pair{BlendRounding::HalfDown, 127u}, {BlendRounding::HalfUp, 128u}}) {
+            std::uint32_t got[4] = {d[0], d[1], d[2], d[3]};
+            Gdiplus::detail::BlendFew(got, s, count, rounding);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(got[i], i < count ? Over(s[i], d[i], half) : d[i])
+                    << "trial " << trial << ", half " << half << ", pixel " << i;
+            }
+        }
+    }
+}
+
 TEST(PixelBlendTest, AColourGivesThePixelsOfTheFormulaOverEveryGround) {
     std::mt19937 rng(11);
     // Grounds of one colour (a vertical gradient's row), of stretches of one colour that change inside and between
