@@ -300,6 +300,12 @@ PangoLayout* Context::LayoutFor(GlyphRendering rendering) {
     return slot;
 }
 
+PangoLayout* Context::TakeLayout(GlyphRendering rendering) {
+    PangoLayout* layout = LayoutFor(rendering);
+    layouts_[static_cast<int>(rendering)] = nullptr;
+    return layout;
+}
+
 std::string ToUtf8(const wchar_t* text, std::size_t length) {
     return Win32::WideToUtf8(std::wstring_view(text, length));
 }

@@ -92,6 +92,9 @@ public:
     // The Pango context and a reusable layout for a way of rendering glyphs.
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
+    // Hands the reusable layout of a way of rendering, as it is, to the caller, who then owns it; the next
+    // LayoutFor makes a new one.
+    PangoLayout* TakeLayout(GlyphRendering rendering);
 
     // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
     // within a budget of bytes.

@@ -234,34 +234,9 @@ bool KeyNames(const std::string& key, const std::string& head, const wchar_t* te
 
 // What a kept layout is charged: Pango keeps about a glyph record and a few attributes per character it laid out
 // (of a long text in a rectangle with a height, only the part up to its last visible lines) beside the text.
-std::size_t LayoutBytes(std::size_t keyBytes, std::size_t charactersLaidOut) {
-    return 2048 + keyBytes + charactersLaidOut * 96;
-}
-
-// A layout of its own for the text, and what keeping it costs.
-Status MakeLayout(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                  const StringFormat* format, GlyphRendering rendering, std::size_t keyBytes, CachedLayout* made,
-                  std::size_t* bytes) {
-    Context& context = Context::Get();
-    made->layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
-    const Status status = LayOutTextIn(made->layout.get(), text, length, font, dpi, rect, format, &made->block);
-    const int laidOut = pango_layout_get_character_count(made->layout.get());
-    *bytes = LayoutBytes(keyBytes, std::size_t(std::max(0, laidOut)));
-    return status;
-}
-
-// Keeps a layout too big for the layout cache as the most recent long one, in place of the one before, and gives
-// its block; false (nothing kept) when it passes that budget too.
-bool KeepLong(std::string key, CachedLayout made, std::size_t bytes, TextBlock* block) {
-    if (bytes > Context::kLongLayoutBudget) {
-        return false;
-    }
-    LongLayout& kept = Context::Get().LastLongLayout();
-    kept.key = std::move(key);
-    kept.laidOut = std::move(made);
-    kept.bytes = bytes;
-    *block = kept.laidOut.block;
-    return true;
+std::size_t LayoutBytes(std::size_t keyBytes, PangoLayout* layout) {
+    const int laidOut = layout != nullptr ? pango_layout_get_character_count(layout) : 0;
+    return 2048 + keyBytes + std::size_t(std::max(0, laidOut)) * 96;
 }
 
 }  // namespace
@@ -282,51 +257,44 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     }
     const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
     std::string key = LayoutKeyHead(font, dpi, rect, format, rendering, textBytes);
-    const LongLayout& longLayout = context.LastLongLayout();
+    LongLayout& longLayout = context.LastLongLayout();
     if (longLayout.laidOut.layout != nullptr && KeyNames(longLayout.key, key, text, textBytes)) {
         *block = longLayout.laidOut.block;
         return Ok;
     }
     LayoutCache& cache = context.Layouts();
-    if (LayoutBytes(key.size() + textBytes, 0) > cache.Budget()) {
-        // A text whose key alone passes the cache's budget is kept as the most recent long layout at once,
-        // without a key for the cache (hashing it would cost a pass over the text at every paint).
-        key.append(reinterpret_cast<const char*>(text), textBytes);
-        CachedLayout made;
-        std::size_t bytes = 0;
-        if (Status status = MakeLayout(text, length, font, dpi, rect, format, rendering, key.size(), &made, &bytes);
-            status != Ok) {
-            return status;
-        }
-        if (KeepLong(std::move(key), std::move(made), bytes, block)) {
+    // A text whose key alone passes the cache's budget is never looked up there (hashing its key would cost a
+    // pass over the text at every paint): it is laid out at once and kept as the most recent long layout.
+    const bool cacheable = LayoutBytes(key.size() + textBytes, nullptr) <= cache.Budget();
+    key.append(reinterpret_cast<const char*>(text), textBytes);
+    if (cacheable) {
+        if (const CachedLayout* hit = cache.Find(key)) {
+            *block = hit->block;
             return Ok;
         }
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
-    key.append(reinterpret_cast<const char*>(text), textBytes);
-    if (const CachedLayout* hit = cache.Find(key)) {
-        *block = hit->block;
-        return Ok;
-    }
-    if (!context.RecentLayouts().SeenBefore(key)) {
-        // A text laid out for the first time goes in the shared layout: most are never asked for again (a new
-        // value at every step of a drag); one that is measured and then drawn is kept the second time.
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
-    }
-    CachedLayout made;
-    std::size_t bytes = 0;
-    if (Status status = MakeLayout(text, length, font, dpi, rect, format, rendering, key.size(), &made, &bytes);
-        status != Ok) {
+    // A text laid out for the first time stays in the shared layout: most are never asked for again (a new value
+    // at every step of a drag); one that is measured and then drawn is kept the second time.
+    const bool keep = !cacheable || context.RecentLayouts().SeenBefore(key);
+    if (Status status = LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+        status != Ok || !keep) {
         return status;
     }
-    if (bytes > cache.Budget()) {
-        // Too big for the cache (a long text laid out whole): the most recent such layout is kept alone.
-        if (KeepLong(std::move(key), std::move(made), bytes, block)) {
-            return Ok;
-        }
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    // The shared layout, now holding the text, is handed to the cache that keeps it (block names it); the next
+    // text is laid out in a new shared layout. The most recent layout too big for the cache (a long text) is kept
+    // alone; one too big for that as well stays in the shared layout.
+    const std::size_t bytes = LayoutBytes(key.size(), context.LayoutFor(rendering));
+    if (cacheable && bytes <= cache.Budget()) {
+        CachedLayout made;
+        made.layout.reset(context.TakeLayout(rendering));
+        made.block = *block;
+        cache.Insert(std::move(key), std::move(made), bytes);
+    } else if (bytes <= Context::kLongLayoutBudget) {
+        longLayout.key = std::move(key);
+        longLayout.laidOut.layout.reset(context.TakeLayout(rendering));
+        longLayout.laidOut.block = *block;
+        longLayout.bytes = bytes;
     }
-    *block = cache.Insert(std::move(key), std::move(made), bytes)->block;
     return Ok;
 }
 
