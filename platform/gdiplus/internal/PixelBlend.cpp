@@ -116,10 +116,14 @@ template <std::uint32_t Half>
 __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
     const __m256i ones = _mm256_set1_epi32(-1);
     const bool lastEight = count > 8 && (count & 7) != 0;
-    const __m256i last = lastEight
-                             ? BlendEight<Half>(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + count - 8)),
-                                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8)))
-                             : ones;
+    __m256i last = ones;
+    if (lastEight) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + count - 8));
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8));
+        const bool opaque =
+            (std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(p, ones))) & 0x88888888u) == 0x88888888u;
+        last = opaque ? p : BlendEight<Half>(p, q);
+    }
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
