@@ -241,14 +241,6 @@ std::size_t LayoutBytes(std::size_t keyBytes, PangoLayout* layout) {
 
 }  // namespace
 
-std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                      const StringFormat* format, GlyphRendering rendering) {
-    const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
-    std::string key = LayoutKeyHead(font, dpi, rect, format, rendering, textBytes);
-    key.append(reinterpret_cast<const char*>(text), textBytes);
-    return key;
-}
-
 Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
                   const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
     Context& context = Context::Get();
