@@ -1,8 +1,8 @@
 // The drawing layer's cost over Cairo and Pango: each figure beside its baseline, the same work done directly.
 //
-// Sections: a font made and a short text measured; a slider body (442 x 140 rounded rectangle, gradient) filled;
-// a thumb (120 x 120 rounded rectangle) filled with a path gradient, against a solid fill of the same path; a
-// 60 x 60 thumb at a new sub-pixel place each time, filled and stroked.
+// Sections: a font made and a short text measured; a long text measured again; a slider body (442 x 140 rounded
+// rectangle, gradient) filled; a thumb (120 x 120 rounded rectangle) filled with a path gradient, against a solid fill
+// of the same path; a 60 x 60 thumb at a new sub-pixel place each time, filled and stroked.
 
 #include "Gdiplus.h"
 
@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +112,26 @@ void BM_FontMeasure_Baseline(benchmark::State& state) {
     g_object_unref(map);
 }
 TRAVIK_BENCHMARK(BM_FontMeasure_Baseline);
+
+// A long text (words of five letters; the argument is its length) measured again and again in a box that shows
+// all of it, as a caption that does not fit is measured at every paint: laid out once, then served.
+void BM_LongTextMeasure(benchmark::State& state) {
+    Bitmap bitmap(20, 20, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    StringFormat format;
+    Font font(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPixel);
+    std::wstring text(static_cast<std::size_t>(state.range(0)), L'a');
+    for (std::size_t i = 5; i < text.size(); i += 6) {
+        text[i] = L' ';
+    }
+    for (auto _ : state) {
+        RectF box;
+        INT fitted = 0, lines = 0;
+        g.MeasureString(text.c_str(), -1, &font, RectF(0, 0, 3000, 20000), &format, &box, &fitted, &lines);
+        benchmark::DoNotOptimize(fitted + lines);
+    }
+}
+BENCHMARK(BM_LongTextMeasure)->Arg(50000)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 // --- The slider body ------------------------------------------------------------------------------------------------
 void BM_BodyGradient(benchmark::State& state) {

@@ -298,6 +298,9 @@ void BM_ValueRepaint(benchmark::State& state) {
     SizeLabel(state);
 }
 BENCHMARK(BM_ValueRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Fixed numbers of frames, so that instruction counts (callgrind) of two builds compare frame for frame.
+BENCHMARK(BM_ValueRepaint)->Arg(0)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ValueRepaint)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The direct picture with the value's text and the thumb moved as the control would place them.
 void BM_ValueRepaint_Baseline(benchmark::State& state) {
@@ -333,6 +336,27 @@ void BM_LayoutRepaint_Baseline(benchmark::State& state) {
     BM_PlainRepaint_Baseline(state);
 }
 BENCHMARK(BM_LayoutRepaint_Baseline)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// --- Repaint with a long caption -------------------------------------------------------------------------------
+
+// A plain repaint of the large slider whose caption has the argument's number of characters (words of five
+// letters): the caption is too long to show, but the slider area measures it at every paint.
+void BM_LongCaptionRepaint(benchmark::State& state) {
+    CTravikCtrl& s = TheWorld().Slider(0);
+    const std::wstring caption = s.GetCaption();
+    std::wstring text(static_cast<std::size_t>(state.range(0)), L'a');
+    for (std::size_t i = 5; i < text.size(); i += 6) {
+        text[i] = L' ';
+    }
+    s.ChangeCaption(text);
+    s.Redraw();
+    for (auto _ : state) {
+        s.Redraw();
+    }
+    s.ChangeCaption(caption);
+    s.Redraw();
+}
+BENCHMARK(BM_LongCaptionRepaint)->Arg(50000)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 
 // --- One pressed move with the tip open ------------------------------------------------------------------------
 

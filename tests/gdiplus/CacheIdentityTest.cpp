@@ -478,6 +478,60 @@ struct Placement {
     bool clipped;  // a clip of the graphics' own on top
 };
 
+TEST_F(CacheIdentityTest, LongTextsAreLaidOutOnceAndMeasureAsWithoutTheCaches) {
+    // Texts whose layouts are too big for the layout cache, measured as a slider measures its caption at every
+    // paint, with a short text (a new value) measured between: after the first measures, none is laid out again.
+    std::wstring words(1 << 20, L'x');
+    for (std::size_t i = 5; i < words.size(); i += 6) {
+        words[i] = L' ';
+    }
+    const struct {
+        const char* name;
+        std::size_t length;
+        RectF rect;
+        INT flags;
+    } cases[] = {
+        {"its key within the cache's budget, its visible lines laid out", 50000, RectF(3, 2, 442, 140), 0},
+        {"its key past the cache's budget", std::size_t(1) << 20, RectF(3, 2, 442, 140), 0},
+        {"laid out whole in a tall box", 50000, RectF(0, 0, 3000, 20000), 0},
+        {"laid out whole on one line", 20000, RectF(0, 0, 0, 0), StringFormatFlagsNoWrap},
+    };
+    Bitmap bitmap(40, 40, PixelFormat32bppARGB);
+    Graphics g(&bitmap);
+    Font font(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPixel);
+    struct Measured {
+        RectF box;
+        INT fitted = -1;
+        INT lines = -1;
+        bool operator==(const Measured& o) const { return box.Equals(o.box) && fitted == o.fitted && lines == o.lines; }
+    };
+    for (const auto& c : cases) {
+        StringFormat format(c.flags);
+        format.SetAlignment(StringAlignmentCenter);
+        format.SetLineAlignment(StringAlignmentCenter);
+        const auto measure = [&](const std::wstring& text) {
+            Measured m;
+            EXPECT_EQ(
+                g.MeasureString(text.c_str(), INT(text.size()), &font, c.rect, &format, &m.box, &m.fitted, &m.lines),
+                Ok);
+            return m;
+        };
+        const std::wstring text = words.substr(0, c.length);
+        detail::Context::Get().SetCachesEnabled(false);
+        const Measured expected = measure(text);
+        detail::Context::Get().SetCachesEnabled(true);
+        std::uint64_t laidOut = 0;
+        for (int paint = 0; paint < 4; ++paint) {
+            if (paint == 2) {
+                laidOut = detail::Context::Get().LayoutsMade();
+            }
+            EXPECT_EQ(measure(text), expected) << c.name << ", measure " << paint;
+            measure(L"0." + std::to_wstring(paint));
+        }
+        EXPECT_EQ(detail::Context::Get().LayoutsMade() - laidOut, 2u) << c.name << ": only the short texts";
+    }
+}
+
 TEST_F(CacheIdentityTest, ImagesLaidAtWholePixelsAreTheSameAsCairoLaysThem) {
     const Placement placements[] = {
         {0, 0, 0, 0, false}, {17, 9, 0, 0, false},    {-7, -5, 0, 0, false},   {150, 60, 0, 0, false},

@@ -1,6 +1,6 @@
 // Rows of premultiplied pixels laid by hand: every route through the row blend (eight, four and one pixel at a
 // time; runs skipped as transparent or copied as opaque) gives the pixels of the per-channel formula, with both
-// roundings.
+// roundings; and one colour over grounds of every kind.
 
 #include "internal/PixelBlend.h"
 
@@ -57,6 +57,57 @@ TEST(PixelBlendTest, RowsGiveThePixelsOfTheFormulaOnEveryRoute) {
                         const std::uint32_t want = int(i) < offset ? d[i] : Over(s[i], d[i], half);
                         ASSERT_EQ(got[i], want) << "pattern " << pattern << ", length " << length << ", offset "
                                                 << offset << ", half " << half << ", pixel " << i;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PixelBlendTest, OneToThreePixelsAreLaidInOneStepAndThePixelsPastThemStay) {
+    std::mt19937 rng(5);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = 1 + trial % 3;
+        std::uint32_t s[4], d[4];
+        for (int i = 0; i < 4; ++i) {
+            s[i] = Pixel(rng, int(rng() % 3));
+            d[i] = Pixel(rng, int(rng() % 3));
+        }
+        for (auto [rounding, half] : {std::pair{BlendRounding::HalfDown, 127u}, {BlendRounding::HalfUp, 128u}}) {
+            std::uint32_t got[4] = {d[0], d[1], d[2], d[3]};
+            Gdiplus::detail::BlendFew(got, s, count, rounding);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(got[i], i < count ? Over(s[i], d[i], half) : d[i])
+                    << "trial " << trial << ", half " << half << ", pixel " << i;
+            }
+        }
+    }
+}
+
+TEST(PixelBlendTest, AColourGivesThePixelsOfTheFormulaOverEveryGround) {
+    std::mt19937 rng(11);
+    // Grounds of one colour (a vertical gradient's row), of stretches of one colour that change inside and between
+    // groups of eight, transparent, and mixed; in rows of every length up to 70 that start at every offset up to 8.
+    const std::uint32_t colours[] = {0xB4B4B4B4u, 0x9B9B0000u, 0x01000000u, 0xFF102030u};
+    for (const std::uint32_t p : colours) {
+        for (int ground = 0; ground < 5; ++ground) {
+            for (int length = 1; length <= 70; ++length) {
+                for (int offset = 0; offset < 8; ++offset) {
+                    std::vector<std::uint32_t> d(std::size_t(length + offset));
+                    std::uint32_t stretch = Pixel(rng, 2);
+                    for (std::size_t i = 0; i < d.size(); ++i) {
+                        const std::size_t every = ground == 1 ? 13 : ground == 2 ? 8 : 0;
+                        if (every != 0 && i % every == 0) {
+                            stretch = Pixel(rng, int(rng() % 3));
+                        }
+                        d[i] = ground == 0 ? 0xFFC0D0FFu : ground == 3 ? 0u : every != 0 ? stretch : Pixel(rng, 2);
+                    }
+                    std::vector<std::uint32_t> got = d;
+                    Gdiplus::detail::BlendColour(got.data() + offset, p, length, BlendRounding::HalfUp);
+                    for (std::size_t i = 0; i < d.size(); ++i) {
+                        const std::uint32_t want = int(i) < offset ? d[i] : Over(p, d[i], 128);
+                        ASSERT_EQ(got[i], want) << "colour " << std::hex << p << std::dec << ", ground " << ground
+                                                << ", length " << length << ", offset " << offset << ", pixel " << i;
                     }
                 }
             }

@@ -134,6 +134,7 @@ void Context::SetCachesEnabled(bool enabled) {
         seenShapes_.Clear();
         textLayouts_.Clear();
         seenLayouts_.Clear();
+        longLayout_ = LongLayout();
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
@@ -149,6 +150,7 @@ void Context::ReleaseCaches() {
     spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     seenLayouts_.Clear();
+    longLayout_ = LongLayout();
     families_.clear();
     for (auto& [key, face] : faces_) {
         pango_font_description_free(face.description);
@@ -296,6 +298,12 @@ PangoLayout* Context::LayoutFor(GlyphRendering rendering) {
         slot = pango_layout_new(PangoContextFor(rendering));
     }
     return slot;
+}
+
+PangoLayout* Context::TakeLayout(GlyphRendering rendering) {
+    PangoLayout* layout = LayoutFor(rendering);
+    layouts_[static_cast<int>(rendering)] = nullptr;
+    return layout;
 }
 
 std::string ToUtf8(const wchar_t* text, std::size_t length) {

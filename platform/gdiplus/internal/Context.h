@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,6 +45,14 @@ struct CachedLayout {
     TextBlock block;
 };
 using LayoutCache = LruCache<CachedLayout>;
+
+// The most recent text whose layout is too big for the layout cache (a long caption that is measured at every
+// paint), kept alone under its layout key.
+struct LongLayout {
+    std::string key;
+    CachedLayout laidOut;
+    std::size_t bytes = 0;  // charged as the layout cache charges its entries
+};
 
 // A font of one family, style (bold and italic bits) and pixel size, with its line metrics in pixels.
 struct Face {
@@ -83,6 +92,9 @@ public:
     // The Pango context and a reusable layout for a way of rendering glyphs.
     PangoContext* PangoContextFor(GlyphRendering rendering);
     PangoLayout* LayoutFor(GlyphRendering rendering);
+    // Hands the reusable layout of a way of rendering, as it is, to the caller, who then owns it; the next
+    // LayoutFor makes a new one.
+    PangoLayout* TakeLayout(GlyphRendering rendering);
 
     // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
     // within a budget of bytes.
@@ -91,6 +103,12 @@ public:
     LayoutCache& Layouts() { return textLayouts_; }
     // The texts laid out lately, by a hash of their layout keys: a layout is kept the second time it is asked for.
     SeenShapes& RecentLayouts() { return seenLayouts_; }
+    // The most recent layout too big for the layout cache, within kLongLayoutBudget; empty without one.
+    LongLayout& LastLongLayout() { return longLayout_; }
+    // How many times a text was laid out with Pango since the process started (a statistic for tests and
+    // benchmarks: a text served from a cache is not laid out).
+    std::uint64_t LayoutsMade() const { return layoutsMade_; }
+    void CountLayout() { ++layoutsMade_; }
     // Finished pictures of new bitmaps by the key of their held-back steps (see DeferredDrawing.h), and the keys
     // drawn lately: a picture is kept the second time its steps are drawn.
     PictureCache& Pictures() { return pictures_; }
@@ -110,6 +128,7 @@ public:
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
     static constexpr std::size_t kSeenLayoutsBudget = 24u << 10;
+    static constexpr std::size_t kLongLayoutBudget = 16u << 20;
 
     // The screen's resolution for new bitmaps: from the source the window system names while it runs, 96 dots
     // per inch without one or when it says something unusable.
@@ -154,6 +173,8 @@ private:
     detail::SeenShapes seenShapes_{kSeenShapesBudget};
     LayoutCache textLayouts_{kLayoutBudget};
     detail::SeenShapes seenLayouts_{kSeenLayoutsBudget};
+    LongLayout longLayout_;
+    std::uint64_t layoutsMade_ = 0;
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;

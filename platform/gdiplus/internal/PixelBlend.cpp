@@ -48,12 +48,10 @@ void BlendPixels(std::uint32_t* d, const std::uint32_t* s, int count) {
 }
 
 #if defined(__SSE2__)
-// The same, four pixels at a time in the 16-bit lanes of SSE2 (every x86-64 has them). With t = x * a + half below
-// 65536, (t + (t >> 8)) >> 8 is the high half of t * 257, one multiplication.
+// The same, four pixels at a time in the 16-bit lanes of SSE2 (every x86-64 has them; see BlendFour).
 template <std::uint32_t Half>
 void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi16(std::int16_t(Half));
     const __m128i ones = _mm_set1_epi32(-1);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -65,18 +63,8 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), p);
             continue;
         }
-        // 255 - alpha in each channel's lane: the inverted pixels widened, their alpha lanes copied across.
-        const __m128i inverse = _mm_xor_si128(p, ones);
-        __m128i ia = _mm_unpacklo_epi8(inverse, zero);
-        __m128i ib = _mm_unpackhi_epi8(inverse, zero);
-        ia = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ia, 0xFF), 0xFF);
-        ib = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ib, 0xFF), 0xFF);
         const __m128i q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(q, zero), ia), half);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(q, zero), ib), half);
-        lo = _mm_mulhi_epu16(lo, _mm_set1_epi16(257));
-        hi = _mm_mulhi_epu16(hi, _mm_set1_epi16(257));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(p, _mm_packus_epi16(lo, hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), BlendFour<Half>(p, q));
     }
     BlendPixels<Half>(d + i, s + i, count - i);
 }
@@ -84,16 +72,40 @@ void BlendRowNarrow(std::uint32_t* d, const std::uint32_t* s, int count) {
 // Eight pixels at a time with AVX2, where the processor has it; each 128-bit half unpacks, shuffles and packs on
 // its own, so the pixels keep their order.
 template <std::uint32_t Half>
-__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+__attribute__((target("avx2"))) inline __m256i BlendEight(__m256i p, __m256i q) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
-    const __m256i ones = _mm256_set1_epi32(-1);
     // The alpha byte of pixels 0 and 1 (low lanes) or 2 and 3 (high lanes) of each half, into all four lanes of
     // its pixel, the high bytes zero.
     const __m256i lowAlpha = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1, 3, -1, 3, -1, 3,
                                               -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
     const __m256i highAlpha = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1, 11, -1,
                                                11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+    const __m256i inverse = _mm256_xor_si256(p, _mm256_set1_epi32(-1));
+    __m256i lo = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
+    __m256i hi = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
+    lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+    hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
+    return _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi));
+}
+
+// A row of eight or more pixels that is not a whole number of groups of eight ends with the last eight, worked
+// out from the pixels as they were before the groups before them were stored: stored after those, they give the
+// pixels that overlap with the last group again, unchanged.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::uint32_t* s, int count) {
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const bool lastEight = count > 8 && (count & 7) != 0;
+    __m256i last = ones;
+    if (lastEight) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + count - 8));
+        const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8));
+        const bool opaque =
+            (std::uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(p, ones))) & 0x88888888u) == 0x88888888u;
+        last = opaque ? p : BlendEight<Half>(p, q);
+    }
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
@@ -105,15 +117,12 @@ __attribute__((target("avx2"))) void BlendRowWide(std::uint32_t* d, const std::u
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), p);
             continue;
         }
-        const __m256i inverse = _mm256_xor_si256(p, ones);
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i lo = _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), _mm256_shuffle_epi8(inverse, lowAlpha)), half);
-        __m256i hi = _mm256_add_epi16(
-            _mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), _mm256_shuffle_epi8(inverse, highAlpha)), half);
-        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
-        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(p, _mm256_packus_epi16(lo, hi)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), BlendEight<Half>(p, q));
+    }
+    if (lastEight) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), last);
+        i = count;
     }
     // The upper halves of the vector registers are cleared before any SSE code runs again (the compiler does not
     // do it here): left dirty, they slow down every SSE instruction after them, Pixman's and the fan's too.
@@ -171,19 +180,42 @@ void BlendColourNarrow(std::uint32_t* d, std::uint32_t p, int count) {
 }
 
 template <std::uint32_t Half>
-__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
+__attribute__((target("avx2"))) inline __m256i BlendColourEight(__m256i colour, __m256i ia, __m256i q) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(std::int16_t(Half));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
+    lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
+    hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
+    return _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi));
+}
+
+// Ends as BlendRowWide does, with the last eight worked out first.
+template <std::uint32_t Half>
+__attribute__((target("avx2"))) void BlendColourWide(std::uint32_t* d, std::uint32_t p, int count) {
     const __m256i colour = _mm256_set1_epi32(std::int32_t(p));
     const __m256i ia = _mm256_set1_epi16(std::int16_t(255 - (p >> 24)));
+    const bool lastEight = count > 8 && (count & 7) != 0;
+    const __m256i last =
+        lastEight
+            ? BlendColourEight<Half>(colour, ia, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + count - 8)))
+            : colour;
+    // The eight pixels blended last and what they gave: where the next eight are the same (a row of one colour,
+    // as a vertical gradient leaves it), so is the result.
+    __m256i before = _mm256_setzero_si256();
+    __m256i after = colour;  // transparent pixels give the colour itself
     int i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(q, zero), ia), half);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(q, zero), ia), half);
-        lo = _mm256_mulhi_epu16(lo, _mm256_set1_epi16(257));
-        hi = _mm256_mulhi_epu16(hi, _mm256_set1_epi16(257));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(colour, _mm256_packus_epi16(lo, hi)));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(q, before)) != -1) {
+            before = q;
+            after = BlendColourEight<Half>(colour, ia, q);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), after);
+    }
+    if (lastEight) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + count - 8), last);
+        i = count;
     }
     _mm256_zeroupper();  // as in BlendRowWide
     BlendColourNarrow<Half>(d + i, p, count - i);
@@ -254,23 +286,6 @@ void FillColour(std::uint32_t* d, std::uint32_t p, int count) {
     }
 #endif
     std::fill_n(d, count, p);
-}
-
-void BlendFew(std::uint32_t* d, const std::uint32_t* s, int count, BlendRounding rounding) {
-#if defined(__SSE2__)
-    // The pixels past count are taken as transparent, which leaves them as they are.
-    const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(count), _mm_setr_epi32(0, 1, 2, 3));
-    alignas(16) std::uint32_t from[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(from),
-                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), lanes));
-    if (rounding == BlendRounding::HalfDown) {
-        BlendRowNarrow<0x7F>(d, from, 4);
-    } else {
-        BlendRowNarrow<0x80>(d, from, 4);
-    }
-#else
-    BlendRow(d, s, count, rounding);
-#endif
 }
 
 bool BlendImageAt(GraphicsState& state, cairo_surface_t* source, int x, int y) {

@@ -76,6 +76,7 @@ bool DescribeSource(const GraphicsPath& source, const cairo_matrix_t& ctm, std::
     if (points.size() != types.size()) {
         return false;
     }
+    key.reserve(key.size() + 32 + types.size() + points.size() * sizeof(PointF));
     key += 'G';
     key.append(reinterpret_cast<const char*>(types.data()), types.size());
     key.append(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(PointF));
@@ -274,8 +275,10 @@ void Lay(cairo_surface_t* target, const ShapePicture& picture, int dx, int dy) {
             std::memcpy(d, s, std::size_t(n) * 4);
         } else if (const int tail = n & 3; tail != 0 && area.x1 + run.x2 - tail + 4 <= targetWidth) {
             // Whole groups of four, then the last one to three pixels in one four-pixel step (the picture's
-            // pixels end with four transparent ones).
-            BlendRow(d, s, n - tail, rounding);
+            // pixels end with four transparent ones). Most runs of an outline are such a step alone.
+            if (n > tail) {
+                BlendRow(d, s, n - tail, rounding);
+            }
             BlendFew(d + (n - tail), s + (n - tail), tail, rounding);
         } else {
             BlendRow(d, s, n, rounding);
@@ -369,6 +372,7 @@ bool MovableKey(cairo_t* cr, cairo_surface_t* target, double pad, const std::str
     }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
+    key.reserve(key.size() + 128 + shape.size() + points.size() * sizeof(std::int32_t));
     key += 'M';
     AppendKey(key, IsPristine(target));
     AppendKey(key, cairo_get_fill_rule(cr));
@@ -435,6 +439,7 @@ bool SourcePointsOf(const GraphicsPath& source, cairo_t* cr, std::string* shape,
     }
     cairo_matrix_t ctm;
     cairo_get_matrix(cr, &ctm);
+    shape->reserve(1 + types.size());
     shape->push_back('G');
     shape->append(reinterpret_cast<const char*>(types.data()), types.size());
     points->reserve(from.size() * 2);

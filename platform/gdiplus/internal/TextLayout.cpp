@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,7 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
         // Plain text only: the characters are never read as markup.
         laidOut = TextToLayOut(text, length, limit);
         pango_layout_set_text(layout, laidOut.utf8.data(), int(laidOut.utf8.size()));
+        context.CountLayout();
         lines.clear();
         PangoLayoutIter* it = pango_layout_get_iter(layout);
         do {
@@ -206,10 +208,13 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
 
 }  // namespace
 
-std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                      const StringFormat* format, GlyphRendering rendering) {
+namespace {
+
+// Everything but the text that a layout and its place depend on.
+std::string LayoutKeyHead(const Font& font, REAL dpi, const RectF& rect, const StringFormat* format,
+                          GlyphRendering rendering, std::size_t textBytes) {
     std::string key;
-    key.reserve(64 + std::size_t(length) * sizeof(wchar_t));
+    key.reserve(64 + textBytes);
     AppendKey(key, rendering);
     AppendKey(key, font.Record()->id);
     AppendKey(key, font.GetStyle());
@@ -218,9 +223,23 @@ std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dp
     AppendKey(key, format ? format->GetFormatFlags() : 0);
     AppendKey(key, format ? format->GetAlignment() : StringAlignmentNear);
     AppendKey(key, format ? format->GetLineAlignment() : StringAlignmentNear);
-    key.append(reinterpret_cast<const char*>(text), std::size_t(length) * sizeof(wchar_t));
     return key;
 }
+
+// Whether key is head followed by the text's units.
+bool KeyNames(const std::string& key, const std::string& head, const wchar_t* text, std::size_t textBytes) {
+    return key.size() == head.size() + textBytes && key.compare(0, head.size(), head) == 0 &&
+           std::memcmp(key.data() + head.size(), text, textBytes) == 0;
+}
+
+// What a kept layout is charged: Pango keeps about a glyph record and a few attributes per character it laid out
+// (of a long text in a rectangle with a height, only the part up to its last visible lines) beside the text.
+std::size_t LayoutBytes(std::size_t keyBytes, PangoLayout* layout) {
+    const int laidOut = layout != nullptr ? pango_layout_get_character_count(layout) : 0;
+    return 2048 + keyBytes + std::size_t(std::max(0, laidOut)) * 96;
+}
+
+}  // namespace
 
 Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
                   const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
@@ -228,33 +247,46 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     if (length == 0 || !context.CachesEnabled()) {
         return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
-    std::string key = LayoutKey(text, length, font, dpi, rect, format, rendering);
-    LayoutCache& cache = context.Layouts();
-    if (const CachedLayout* hit = cache.Find(key)) {
-        *block = hit->block;
+    const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
+    std::string key = LayoutKeyHead(font, dpi, rect, format, rendering, textBytes);
+    LongLayout& longLayout = context.LastLongLayout();
+    if (longLayout.laidOut.layout != nullptr && KeyNames(longLayout.key, key, text, textBytes)) {
+        *block = longLayout.laidOut.block;
         return Ok;
     }
-    if (!context.RecentLayouts().SeenBefore(key)) {
-        // A text laid out for the first time goes in the shared layout: most are never asked for again (a new
-        // value at every step of a drag); one that is measured and then drawn is kept the second time.
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    LayoutCache& cache = context.Layouts();
+    // A text whose key alone passes the cache's budget is never looked up there (hashing its key would cost a
+    // pass over the text at every paint): it is laid out at once and kept as the most recent long layout.
+    const bool cacheable = LayoutBytes(key.size() + textBytes, nullptr) <= cache.Budget();
+    key.append(reinterpret_cast<const char*>(text), textBytes);
+    if (cacheable) {
+        if (const CachedLayout* hit = cache.Find(key)) {
+            *block = hit->block;
+            return Ok;
+        }
     }
-    CachedLayout made;
-    made.layout.reset(pango_layout_new(context.PangoContextFor(rendering)));
-    Status status = LayOutTextIn(made.layout.get(), text, length, font, dpi, rect, format, &made.block);
-    if (status != Ok) {
+    // A text laid out for the first time stays in the shared layout: most are never asked for again (a new value
+    // at every step of a drag); one that is measured and then drawn is kept the second time.
+    const bool keep = !cacheable || context.RecentLayouts().SeenBefore(key);
+    if (Status status = LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+        status != Ok || !keep) {
         return status;
     }
-    // Pango keeps about a glyph record and a few attributes per character it laid out (of a long text in a
-    // rectangle with a height, only the part up to its last visible lines) beside the text.
-    const std::size_t laidOut = std::size_t(std::max(0, pango_layout_get_character_count(made.layout.get())));
-    const std::size_t bytes = 2048 + key.size() + laidOut * 96;
-    const CachedLayout* kept = cache.Insert(std::move(key), std::move(made), bytes);
-    if (kept == nullptr) {
-        // Too big to keep: laid out again in the shared layout, which stays valid until the next layout.
-        return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
+    // The shared layout, now holding the text, is handed to the cache that keeps it (block names it); the next
+    // text is laid out in a new shared layout. The most recent layout too big for the cache (a long text) is kept
+    // alone; one too big for that as well stays in the shared layout.
+    const std::size_t bytes = LayoutBytes(key.size(), context.LayoutFor(rendering));
+    if (cacheable && bytes <= cache.Budget()) {
+        CachedLayout made;
+        made.layout.reset(context.TakeLayout(rendering));
+        made.block = *block;
+        cache.Insert(std::move(key), std::move(made), bytes);
+    } else if (bytes <= Context::kLongLayoutBudget) {
+        longLayout.key = std::move(key);
+        longLayout.laidOut.layout.reset(context.TakeLayout(rendering));
+        longLayout.laidOut.block = *block;
+        longLayout.bytes = bytes;
     }
-    *block = kept->block;
     return Ok;
 }
 

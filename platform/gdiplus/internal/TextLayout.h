@@ -9,19 +9,13 @@
 
 #include <pango/pangocairo.h>
 
-#include <string>
-
 namespace Gdiplus::detail {
 
 // Lays out length wchar_t units of text (no terminator needed) in the rectangle. Zero width or height means no
 // limit that way; then the text is aligned to the rectangle's edge as to a point. Layouts asked for a second
 // time are kept in the context's layout cache, so that the same text in the same font, rectangle and format is
-// then not laid out again.
-// Everything a layout and its place depend on: a text measured and then drawn in the same rectangle at every
-// paint is laid out twice at the first paint and never after.
-std::string LayoutKey(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
-                      const StringFormat* format, GlyphRendering rendering);
-
+// then not laid out again; the most recent one too big for that cache (a long text) is kept alone. A text
+// measured and then drawn in the same rectangle at every paint is laid out twice at the first paint and never after.
 Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
                   const StringFormat* format, GlyphRendering rendering, TextBlock* block);
 
