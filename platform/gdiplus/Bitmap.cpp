@@ -135,7 +135,10 @@ struct Bitmap::LockState {
 
 // Every pixel format is held as 32-bit ARGB: the layer draws only in that format.
 Bitmap::Bitmap(INT width, INT height, PixelFormat) {
-    store_ = MakeStore(width, height);
+    // Its memory is cleared when its pixels are first needed (see StartDeferring).
+    cairo_surface_t* image =
+        width > 0 && height > 0 && (long long)width * height <= kMaxPixels ? detail::NewImage(width, height) : nullptr;
+    store_ = image != nullptr ? std::make_unique<detail::ImageStore>(image) : nullptr;
     if (!store_) {
         invalidate(width <= 0 || height <= 0 ? InvalidParameter : OutOfMemory);
         return;

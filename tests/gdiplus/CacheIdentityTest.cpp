@@ -661,6 +661,43 @@ TEST_F(CacheIdentityTest, RepeatedFramesAreServedWithTheirOwnPixels) {
     EXPECT_LE(detail::Context::Get().Pictures().Bytes(), detail::Context::Get().Pictures().Budget());
 }
 
+TEST_F(CacheIdentityTest, ANewBitmapIsClearWhenItsPixelsAreFirstNeeded) {
+    // A new bitmap's memory is cleared only when its pixels are needed: it must never show what the memory held
+    // (a bitmap of the same size full of noise just went), whether it is read at once, read after its frame was
+    // served without drawing it, or drawn on at once.
+    Scene s{442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, true, L"0.37"};
+    detail::Context::Get().SetCachesEnabled(false);
+    const auto direct = [&] {
+        Bitmap bitmap(s.width, s.height, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        Paint(g, s);
+        return Pixels(bitmap);
+    }();
+    detail::Context::Get().SetCachesEnabled(true);
+    const std::vector<std::uint32_t> clear(std::size_t(s.width) * std::size_t(s.height), 0u);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(testing::Message() << "way " << way);
+        {
+            Bitmap used(s.width, s.height, PixelFormat32bppARGB);
+            Noise(used, 5 + std::uint32_t(way));
+        }
+        Bitmap bitmap(s.width, s.height, PixelFormat32bppARGB);
+        if (way == 0) {
+            EXPECT_TRUE(SamePixels(Pixels(bitmap), clear, s.width)) << "read at once";
+            continue;
+        }
+        {
+            Graphics g(&bitmap);
+            if (way == 2) {
+                g.Clear(Color(0));  // drawn at once
+            }
+            Paint(g, s);
+        }
+        Laid(bitmap);  // served from a kept picture where it can be
+        EXPECT_TRUE(SamePixels(Pixels(bitmap), direct, s.width)) << "read after its frame was laid";
+    }
+}
+
 TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels) {
     // A tip's frame: a key-coloured ground filled as a rectangle, a balloon and a text; the same frame with the
     // ground a pixel shorter, and with it one unit bluer. Each is drawn, kept and served in turn.

@@ -16,6 +16,7 @@
 #include "GraphicsState.h"
 #include "ImageStore.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -65,7 +66,8 @@ struct Step {
 }  // namespace
 
 struct DeferredRecord {
-    bool atOnce = false;  // the steps are drawn as they come and only named here
+    bool atOnce = false;     // the steps are drawn as they come and only named here
+    bool uncleared = false;  // the image's memory is cleared when the drawing settles
     float dpiX = 96.0f;
     float dpiY = 96.0f;
     std::vector<Step> steps;
@@ -108,7 +110,23 @@ void Recycle(void* p) {
     record->key.clear();
     record->named = 0;
     record->atOnce = false;
+    record->uncleared = false;
     spare.reset(record);
+}
+
+// The memory of an image from NewImage, freed with the image.
+const cairo_user_data_key_t kMemoryKey{};
+
+bool IsUncleared(cairo_surface_t* surface) {
+    return cairo_surface_get_user_data(surface, &kMemoryKey) != nullptr;
+}
+
+// Clears an image's memory as Cairo clears it (after which Cairo takes it for clear).
+void ClearImage(cairo_surface_t* surface) {
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
 }
 
 Deferred* RecordOf(cairo_surface_t* surface) {
@@ -300,12 +318,38 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
 
 }  // namespace
 
+cairo_surface_t* NewImage(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (width <= 0 || height <= 0 || stride <= 0) {
+        return nullptr;
+    }
+    void* memory = std::malloc(std::size_t(stride) * std::size_t(height));
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kMemoryKey, memory, std::free) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        std::free(memory);
+        return nullptr;
+    }
+    return surface;
+}
+
 void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     if (surface == nullptr || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         return;
     }
+    const bool hold = Context::Get().Holding().hold;
+    const bool uncleared = IsUncleared(surface);
+    if (uncleared && !hold) {
+        ClearImage(surface);  // its steps are drawn as they come
+    }
     Deferred* record = NewRecord();
-    record->atOnce = !Context::Get().Holding().hold;
+    record->uncleared = uncleared && hold;
+    record->atOnce = !hold;
     record->dpiX = dpiX;
     record->dpiY = dpiY;
     AppendKey(record->key, cairo_image_surface_get_width(surface));
@@ -313,6 +357,9 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     AppendKey(record->key, dpiX);
     AppendKey(record->key, dpiY);
     if (cairo_surface_set_user_data(surface, &kDeferredKey, record, Recycle) != CAIRO_STATUS_SUCCESS) {
+        if (record->uncleared) {
+            ClearImage(surface);
+        }
         delete record;
     }
 }
@@ -446,6 +493,9 @@ void Settle(cairo_surface_t* surface) {
     // The record leaves the surface first, so that the steps drawn now are drawn, not recorded again.
     Deferred steps = std::move(*record);
     cairo_surface_set_user_data(surface, &kDeferredKey, nullptr, nullptr);
+    if (steps.uncleared) {
+        ClearImage(surface);
+    }
     if (!steps.steps.empty()) {
         Replay(surface, steps);
     }

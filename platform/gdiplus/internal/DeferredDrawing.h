@@ -29,8 +29,14 @@ namespace Gdiplus::detail {
 struct GraphicsState;
 
 // A new, untouched image of this resolution holds its drawing back from now on (or, as the holding policy says,
-// draws at once and names its steps).
+// draws at once and names its steps). An image from NewImage is cleared when its pixels are first needed.
 void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY);
+
+// A new ARGB32 image whose memory is not cleared yet: StartDeferring clears it when its pixels are first needed
+// (when it settles, or at once where it cannot hold its drawing back), so that a frame served from a kept
+// picture never pays for it. Until then Cairo is told nothing of the pixels; once cleared, Cairo takes the image
+// for clear, as a new image of its own. Null without memory.
+cairo_surface_t* NewImage(int width, int height);
 
 // Records a fill (of a path or a rectangle), a stroke of an outline, or a text drawn by state onto its target in place
 // of drawing it. False when the target does not hold drawing back or this step cannot be held back (a clip, a kind of
