@@ -319,6 +319,15 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
 }  // namespace
 
 cairo_surface_t* NewImage(int width, int height) {
+    if (!Context::Get().Holding().hold) {
+        // Its steps will be drawn as they come: an image Cairo clears as it makes it.
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        return surface;
+    }
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (width <= 0 || height <= 0 || stride <= 0) {
         return nullptr;

@@ -32,10 +32,10 @@ struct GraphicsState;
 // draws at once and names its steps). An image from NewImage is cleared when its pixels are first needed.
 void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY);
 
-// A new ARGB32 image whose memory is not cleared yet: StartDeferring clears it when its pixels are first needed
-// (when it settles, or at once where it cannot hold its drawing back), so that a frame served from a kept
-// picture never pays for it. Until then Cairo is told nothing of the pixels; once cleared, Cairo takes the image
-// for clear, as a new image of its own. Null without memory.
+// A new ARGB32 image. While new bitmaps hold their drawing back, its memory is not cleared yet: StartDeferring
+// clears it when its pixels are first needed (when it settles, or at once where it cannot hold its drawing back),
+// so that a frame served from a kept picture never pays for it. Until then Cairo is told nothing of the pixels; once
+// cleared, Cairo takes the image for clear, as a new image of its own. Null without memory.
 cairo_surface_t* NewImage(int width, int height);
 
 // Records a fill (of a path or a rectangle), a stroke of an outline, or a text drawn by state onto its target in place
