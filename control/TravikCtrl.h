@@ -306,6 +306,9 @@ private:
     RECT SliderRectOnScreen() const;
     // Asks for one WM_MOUSELEAVE unless a request is already outstanding.
     void ArmLeaveTracking();
+    // Takes the state that a pointer, key or focus change leads to, except while a layout is pending: that
+    // stays, as the paint that runs it takes hot or normal from the cursor against the rectangles of the new size.
+    void SetInputState(int nState);
     // The pointer's x in client coordinates, read from the cursor.
     LONG CursorClientX() const;
     // A value held inside the range so that its rounding to the present precision lies inside too: after a

@@ -49,6 +49,14 @@ void CTravikCtrl::ArmLeaveTracking() {
     m_bTrackingLeave = ::TrackMouseEvent(&tme);
 }
 
+void CTravikCtrl::SetInputState(int nState) {
+    // A window hears of the pointer or the focus before its first paint at a new size, e.g. the move of a pointer
+    // that a window appears under: dropping the pending layout then would keep the old rectangles for good.
+    if (m_nState != StateLayout) {
+        m_nState = nState;
+    }
+}
+
 LONG CTravikCtrl::CursorClientX() const {
     POINT pt{0, 0};
     ::GetCursorPos(&pt);
@@ -62,7 +70,7 @@ void CTravikCtrl::OnKillFocus(CWnd* pNewWnd) {
     POINT pt{0, 0};
     ::GetCursorPos(&pt);
     ::ScreenToClient(m_hWnd, &pt);
-    m_nState = m_rcTrack.Contains(static_cast<float>(pt.x), static_cast<float>(pt.y)) ? StateHot : StateNormal;
+    SetInputState(m_rcTrack.Contains(static_cast<float>(pt.x), static_cast<float>(pt.y)) ? StateHot : StateNormal);
     // A press ends with the focus: the capture and the confinement go with it, without TKN_THUMBPOSITION.
     const bool bCaptured = ::GetCapture() == m_hWnd && m_hWnd != nullptr;
     if (bCaptured || m_press.bConfining) {

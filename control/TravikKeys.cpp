@@ -75,7 +75,7 @@ void CTravikCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
     if (m_nState == StatePressed) {
         NotifyParent(TKN_THUMBPOSITION);
     }
-    m_nState = StateHot;
+    SetInputState(StateHot);
     ArmLeaveTracking();
     Redraw();
     Default();

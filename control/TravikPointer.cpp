@@ -105,6 +105,11 @@ void CTravikCtrl::OnMouseMove(UINT nFlags, CPoint point) {
             m_press.bHolding = false;
             FollowPointer(static_cast<float>(point.x));
         }
+    } else if (m_nState == StateLayout) {
+        // The rectangles are not yet those of the window's size; the paint lays them out and decides hot or
+        // normal from the cursor.
+        Redraw();
+        return;
     } else if (Contains(m_rcBounds, point)) {
         if (m_nState == StateHot) {
             return;
@@ -137,7 +142,7 @@ void CTravikCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
     m_press = PointerPress{};
-    m_nState = Contains(m_rcSlider, point) ? StateHot : StateNormal;
+    SetInputState(Contains(m_rcSlider, point) ? StateHot : StateNormal);
     Redraw();
 }
 
@@ -162,7 +167,7 @@ LRESULT CTravikCtrl::OnMouseLeave(WPARAM wParam, LPARAM lParam) {
         DestroyTipWnd();
     }
     m_bTrackingLeave = FALSE;
-    m_nState = StateNormal;
+    SetInputState(StateNormal);
     Redraw();
     return 0;
 }

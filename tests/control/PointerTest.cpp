@@ -44,6 +44,39 @@ TEST_F(SliderPointerTest, EnteringMakesHotOnceAndTheLastColumnIsOutside) {
     EXPECT_EQ(TakeCodes(), (std::vector<UINT>{kTrack, kTrack}));
 }
 
+// A window can hear of the pointer or of the focus before it first paints at its size: a slider that appears
+// under the pointer gets the enter's move while still hidden. Whatever arrives then leaves the pending layout to
+// the paint, which lays the slider out at its size and takes hot or normal from the cursor.
+TEST_F(SliderPointerTest, InputBeforeTheFirstPaintAtANewSizeKeepsTheLayoutPending) {
+    struct Case {
+        const char* name;
+        UINT message;
+    };
+    const Case cases[] = {{"move", WM_MOUSEMOVE},
+                          {"leave", WM_MOUSELEAVE},
+                          {"release", WM_LBUTTONUP},
+                          {"focus loss", WM_KILLFOCUS},
+                          {"key release", WM_KEYUP}};
+    int y = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& s = AddSlider<short>({10, y, 210, y + 30});
+        ::ShowWindow(s.m_hWnd, SW_HIDE);
+        ::MoveWindow(s.m_hWnd, 10, y, 400, 50, TRUE);  // a hidden window does not paint: the layout waits
+        y += 55;
+        ASSERT_EQ(s.m_nState, CTravikCtrl::StateLayout);
+        const POINT inside{300, 25};  // in the new slider area, outside the old bounds
+        MoveTo(s, inside);
+        ::SendMessage(s.m_hWnd, c.message, 0, MAKELPARAM(inside.x, inside.y));
+
+        ::ShowWindow(s.m_hWnd, SW_SHOW);
+        Idle();
+        EXPECT_NEAR(s.m_rcBounds.Width, 400.0f, 2.0f);
+        EXPECT_NE(Pixel(s, POINT{350, 40}), kParentArgb);  // the body is drawn across the new width
+        EXPECT_EQ(s.m_nState, CTravikCtrl::StateHot);
+    }
+}
+
 // Two presses in quick succession at one spot are two presses: the slider answers no double-clicks, so its
 // placeholder must not turn the second into one.
 TEST_F(SliderPointerTest, AQuickSecondPressIsAPress) {
