@@ -117,7 +117,8 @@ void Recycle(void* p) {
 // The memory of an image from NewImage, freed with the image.
 const cairo_user_data_key_t kMemoryKey{};
 
-bool IsUncleared(cairo_surface_t* surface) {
+// Whether the image was made by NewImage with its memory not cleared (it stays so named after its clear).
+bool MadeUncleared(cairo_surface_t* surface) {
     return cairo_surface_get_user_data(surface, &kMemoryKey) != nullptr;
 }
 
@@ -352,7 +353,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
         return;
     }
     const bool hold = Context::Get().Holding().hold;
-    const bool uncleared = IsUncleared(surface);
+    const bool uncleared = MadeUncleared(surface);
     if (uncleared && !hold) {
         ClearImage(surface);  // its steps are drawn as they come
     }
