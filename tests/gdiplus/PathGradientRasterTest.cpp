@@ -1,6 +1,7 @@
-// The path gradient's fan, rasterised alone: its short pieces of rows shaded four pixels at a time give the pixels
-// of the one-pixel loops, to the bit, for thumbs of several sizes and colour sets (some overshooting 0..255 in the
-// grown rim) at many sub-pixel places.
+// The path gradient's fan, rasterised alone: its rows stepped from one to the next and their short pieces shaded
+// four pixels at a time give the pixels of the rows worked out one by one and shaded one pixel at a time, to the
+// bit, for thumbs of several sizes and colour sets (some overshooting 0..255 in the grown rim) at many sub-pixel
+// places.
 
 #include "DrawingTest.h"
 #include "internal/PathGradientRaster.h"

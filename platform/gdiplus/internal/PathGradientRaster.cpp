@@ -81,6 +81,8 @@ struct FixedPlane {
     std::uint32_t bx;
     std::uint32_t by;
     std::uint32_t At(int col, int row) const { return a + bx * std::uint32_t(col) + by * std::uint32_t(row); }
+    // The value at column 0 of row; the value at (col, row) is RowBase(row) + bx * col, as At gives it.
+    std::uint32_t RowBase(int row) const { return a + by * std::uint32_t(row); }
 };
 
 FixedPlane ToFixed(const Plane& p) {
@@ -248,12 +250,13 @@ struct Shader {
     }
 
     template <bool Clamp>
-    void ShadeLanes(std::uint32_t* out, int col, int row, int count, bool vector) const {
+    void ShadeLanes(std::uint32_t* out, int col, const std::uint32_t (&base)[4], int count, bool vector) const {
         for (int done = 0; done < count; done += kAnchorPixels) {
             const int n = std::min(kAnchorPixels, count - done);
             U16x8 v[4];
             for (int c = 0; c < 4; ++c) {
-                auto start = std::uint16_t(static_cast<std::int32_t>(planes[c].At(col + done, row) - kLaneBias) >> 9);
+                const std::uint32_t value = base[c] + planes[c].bx * std::uint32_t(col + done);
+                auto start = std::uint16_t(static_cast<std::int32_t>(value - kLaneBias) >> 9);
                 v[c] = start + laneSteps[c];
             }
             std::uint32_t* o = out + done;
@@ -290,11 +293,19 @@ struct Shader {
         }
     }
 
-    void Shade(std::uint32_t* out, int col, int row, int count, bool vector) const {
+    // The values at column 0 of row.
+    void RowBases(int row, std::uint32_t (&base)[4]) const {
+        for (int c = 0; c < 4; ++c) {
+            base[c] = planes[c].RowBase(row);
+        }
+    }
+
+    // count pixels from column col of a row whose values at column 0 are base.
+    void Shade(std::uint32_t* out, int col, const std::uint32_t (&base)[4], int count, bool vector) const {
         if (!lanes || count < kShortSpan) {
             std::uint32_t start[4];
             for (int c = 0; c < 4; ++c) {
-                start[c] = planes[c].At(col, row);
+                start[c] = base[c] + planes[c].bx * std::uint32_t(col);
             }
             if (lanes && !clamps && count <= kAnchorPixels) {
                 ShadePacked(out, count, start, step);
@@ -302,9 +313,9 @@ struct Shader {
                 ShadeScalar(out, count, start, step);
             }
         } else if (clamps) {
-            ShadeLanes<true>(out, col, row, count, vector);
+            ShadeLanes<true>(out, col, base, count, vector);
         } else {
-            ShadeLanes<false>(out, col, row, count, vector);
+            ShadeLanes<false>(out, col, base, count, vector);
         }
     }
 };
@@ -442,15 +453,26 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
                     _mm_setr_epi32(0, std::int32_t(step[c]), std::int32_t(step[c] * 2u), std::int32_t(step[c] * 3u));
             }
         }
-        for (int row = rowFirst; row < rowEnd; ++row) {
-            const ThinRow r = StartThinRow(row, left, right, shader, target);
-            if (r.count <= 0) {
+        // The crossings stepped from row to row; a row's values worked out only where it covers a pixel (rows of
+        // a sliver near the fan's centre often cover none).
+        const DeviceRect& area = target.area;
+        std::int64_t xLeft = left.At(rowFirst), xRight = right.At(rowFirst);
+        std::uint32_t* line = target.pixels + std::ptrdiff_t(rowFirst - area.y1) * target.stride;
+        for (int row = rowFirst; row < rowEnd; ++row, xLeft += left.dx, xRight += right.dx, line += target.stride) {
+            const int colFirst = std::clamp(CeilFixed(xLeft), area.x1, area.x2);
+            const int count = std::min(area.x2, CeilFixed(xRight)) - colFirst;
+            if (count <= 0) {
                 continue;
             }
+            std::uint32_t start[4];
+            for (int c = 0; c < 4; ++c) {
+                start[c] = shader.planes[c].At(colFirst, row);
+            }
+            std::uint32_t* out = line + (colFirst - area.x1);
             if constexpr (Packed) {
-                StoreFirst(r.out, PackedPixels4(PackedWord(r.start), packedSteps), r.count);
+                StoreFirst(out, PackedPixels4(PackedWord(start), packedSteps), count);
             } else {
-                StoreFirst(r.out, ClampedPixels4(r.start, offsets), r.count);
+                StoreFirst(out, ClampedPixels4(start, offsets), count);
             }
         }
         return;
@@ -483,17 +505,55 @@ void FillThinRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right,
     }
 }
 
-// The rows of one part of a triangle (between two of its corners' heights), bounded by two sides.
-void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
-              const Target& target) {
+// The rows of one part of a triangle (between two of its corners' heights), bounded by two sides: each row's
+// crossings and values worked out from the row's number (the reference for the stepped loop below).
+void FillRowsOneByOne(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
+                      const Target& target) {
     const DeviceRect& area = target.area;
     for (int row = rowFirst; row < rowEnd; ++row) {
         const int colFirst = std::max(area.x1, CeilFixed(left.At(row)));
         const int colEnd = std::min(area.x2, CeilFixed(right.At(row)));
         if (colFirst < colEnd) {
+            std::uint32_t base[4];
+            shader.RowBases(row, base);
             shader.Shade(target.pixels + std::ptrdiff_t(row - area.y1) * target.stride + (colFirst - area.x1), colFirst,
-                         row, colEnd - colFirst, target.vector);
+                         base, colEnd - colFirst, target.vector);
         }
+    }
+}
+
+// The same rows with the crossings and the values at column 0 stepped from row to row by one addition each, which
+// gives the same numbers in their wrapping fixed-point arithmetic; a fan's triangles cross many rows with few
+// pixels each, where the row's own work is most of the cost.
+void FillRows(int rowFirst, int rowEnd, const Edge& left, const Edge& right, const Shader& shader,
+              const Target& target) {
+    if (!target.vector) {
+        FillRowsOneByOne(rowFirst, rowEnd, left, right, shader, target);
+        return;
+    }
+    if (rowFirst >= rowEnd) {
+        return;
+    }
+    const DeviceRect& area = target.area;
+    std::int64_t xLeft = left.At(rowFirst), xRight = right.At(rowFirst);
+    std::uint32_t base[4];
+    shader.RowBases(rowFirst, base);
+    std::uint32_t* line = target.pixels + std::ptrdiff_t(rowFirst - area.y1) * target.stride;
+    for (int row = rowFirst;;) {
+        const int colFirst = std::max(area.x1, CeilFixed(xLeft));
+        const int colEnd = std::min(area.x2, CeilFixed(xRight));
+        if (colFirst < colEnd) {
+            shader.Shade(line + (colFirst - area.x1), colFirst, base, colEnd - colFirst, true);
+        }
+        if (++row == rowEnd) {
+            return;
+        }
+        xLeft += left.dx;
+        xRight += right.dx;
+        for (int c = 0; c < 4; ++c) {
+            base[c] += shader.planes[c].by;
+        }
+        line += target.stride;
     }
 }
 

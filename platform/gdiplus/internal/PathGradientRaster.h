@@ -15,8 +15,9 @@ struct DeviceRect {
     int y2 = 0;
 };
 
-// How the short pieces of rows (thin triangles, the ends of spans) are shaded: four pixels at a time where the
-// processor has SSE2, or one at a time; both give the same pixels (the second is the reference for tests).
+// How the fan is shaded: its rows stepped from one to the next and their short pieces (thin triangles, the ends of
+// spans) four pixels at a time where the processor has SSE2, or each row worked out from its number and shaded one
+// pixel at a time; both give the same pixels (the second is the reference for tests).
 enum class FanShading { Vector, PixelByPixel };
 
 // The fan's pixels within limit (device pixels), as a new image whose top-left pixel lies at
