@@ -20,8 +20,15 @@ struct FanCase {
     ARGB surround[4];
 };
 
+// How the fan is seen: its transform to device pixels and the device pixels it is limited to.
+struct FanView {
+    double scale;
+    double angle;  // radians
+    detail::DeviceRect limit;
+};
+
 // The fan of a rounded rectangle's path gradient, alone, as premultiplied pixels with its size and origin.
-std::vector<std::uint32_t> Fan(const FanCase& c, REAL dx, REAL dy, detail::FanShading shading) {
+std::vector<std::uint32_t> Fan(const FanCase& c, const FanView& view, REAL dx, REAL dy, detail::FanShading shading) {
     GraphicsPath path;
     AddRoundRect(path, RectF(c.rect.X + dx, c.rect.Y + dy, c.rect.Width, c.rect.Height), 5.0f);
     PathGradientBrush brush(&path);
@@ -29,11 +36,11 @@ std::vector<std::uint32_t> Fan(const FanCase& c, REAL dx, REAL dy, detail::FanSh
     Color surround[4] = {Color(c.surround[0]), Color(c.surround[1]), Color(c.surround[2]), Color(c.surround[3])};
     INT n = 4;
     brush.SetSurroundColors(surround, &n);
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
+    cairo_matrix_t toDevice;
+    cairo_matrix_init_scale(&toDevice, view.scale, view.scale);
+    cairo_matrix_rotate(&toDevice, view.angle);
     int x = 0, y = 0;
-    cairo_surface_t* fan =
-        detail::RasterizePathGradient(brush, identity, detail::DeviceRect{-1000, -1000, 1000, 1000}, &x, &y, shading);
+    cairo_surface_t* fan = detail::RasterizePathGradient(brush, toDevice, view.limit, &x, &y, shading);
     std::vector<std::uint32_t> out;
     if (fan == nullptr) {
         return out;
@@ -62,14 +69,25 @@ TEST_F(PathGradientRasterTest, FourPixelStepsGiveThePixelsOfThePixelLoops) {
         {RectF(0.4f, 0.9f, 12.0f, 9.0f), 0xFF000000, {0xFFFFFFFF, 0x00FF00FF, 0xFF00FF00, 0x80FF0000}},
         {RectF(5.5f, 7.25f, 140.0f, 31.0f), 0x00FFFFFF, {0xFF0000FF, 0xFFFFFF00, 0x10000000, 0xFFFFFFFF}},
     };
-    for (const FanCase& c : cases) {
-        for (int k = 0; k < 40; ++k) {  // sub-pixel places
-            const double t = double(k) * 0.6180339887498949;
-            const REAL dx = REAL(t - double(long(t))) * 7.0f, dy = REAL(k % 5) * 0.23f;
-            const auto vector = Fan(c, dx, dy, detail::FanShading::Vector);
-            ASSERT_FALSE(vector.empty());
-            ASSERT_TRUE(vector == Fan(c, dx, dy, detail::FanShading::PixelByPixel))
-                << "case " << (&c - cases) << " at " << dx << ", " << dy;
+    const FanView views[] = {
+        {1.0, 0.0, {-1000, -1000, 1000, 1000}},
+        // scaled and turned: sides of every slope
+        {1.25, 0.3, {-1000, -1000, 1000, 1000}},
+        // cut on every side by the limit: rows and spans that start at its edges
+        {1.0, 0.0, {9, 24, 40, 60}},
+    };
+    for (const FanView& view : views) {
+        for (const FanCase& c : cases) {
+            for (int k = 0; k < 40; ++k) {  // sub-pixel places
+                const double t = double(k) * 0.6180339887498949;
+                const REAL dx = REAL(t - double(long(t))) * 7.0f, dy = REAL(k % 5) * 0.23f;
+                const auto vector = Fan(c, view, dx, dy, detail::FanShading::Vector);
+                if (&view != &views[2]) {
+                    ASSERT_FALSE(vector.empty());
+                }
+                ASSERT_TRUE(vector == Fan(c, view, dx, dy, detail::FanShading::PixelByPixel))
+                    << "view " << (&view - views) << ", case " << (&c - cases) << " at " << dx << ", " << dy;
+            }
         }
     }
 }
