@@ -9,12 +9,16 @@
 //
 // The record rides on the Cairo surface as its user data, so that it follows the pixels and goes with them.
 
+#include "DrawnArea.h"
 #include "GdiplusTypes.h"
 #include "ShapeCache.h"
 
 #include <cairo.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Gdiplus {
 class Brush;
@@ -68,6 +72,30 @@ struct KeptPicture {
     SurfaceRef image;
 };
 using PictureCache = LruCache<KeptPicture>;
+
+// Where one step's name lies in the key of its bitmap's steps.
+struct StepName {
+    std::size_t start = 0;
+    std::size_t size = 0;
+};
+
+// The steps of the last bitmap whose picture was read: its key and where each step's name lies in it. The next
+// bitmap of the same size is compared with it step by step, which tells the steps that changed.
+struct LastSteps {
+    std::string key;
+    std::size_t head = 0;  // the size and resolution, before the first step
+    std::vector<StepName> names;
+};
+
+// A kept background: the finished pixels of a bitmap drawn from the steps of a key that did not change from one
+// bitmap to the next (the steps that did are drawn on a copy of it), with what each of those drawn after the first
+// changed step touched. A changed step is moved after them only where it shares no pixel with any of those.
+struct KeptBackground {
+    SurfaceRef image;
+    bool usable = true;  // false once a changed step met one of them, or where the steps before it drew nothing
+    std::vector<std::pair<int, TouchedArea>> later;  // step index, area
+};
+using BackgroundCache = LruCache<KeptBackground>;
 
 // The room of a record of held-back drawing whose bitmap went, kept for the next new bitmap.
 struct DeferredRecord;
