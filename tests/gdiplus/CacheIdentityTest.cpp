@@ -9,7 +9,9 @@
 #include "GdiplusInterop.h"
 #include "DrawingTest.h"
 #include "internal/Context.h"
+#include "internal/DeferredDrawing.h"
 #include "internal/DrawnArea.h"
+#include "internal/GraphicsState.h"
 #include "internal/ImageStore.h"
 
 #include <cairo.h>
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -1081,6 +1084,49 @@ TEST_F(CacheIdentityTest, EveryReaderSeesTheStepsDrawnBeforeIt) {
         }
     }
     std::remove(png.c_str());
+}
+
+TEST_F(CacheIdentityTest, APictureDrawnOnABackgroundStaysAsItIsWhileItIsRead) {
+    // Pictures of new values are drawn on the working copy of a kept background; one still held when the next
+    // comes keeps its pixels, and the next is drawn on a copy of its own.
+    const WCHAR* texts[] = {L"0.25", L"0.5", L"0.75", L"1.25", L"1.5", L"1.75"};
+    std::vector<Scene> frames;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        frames.push_back(Scene{230, 40, 1.0f, 0.1f + 0.13f * REAL(i), 0x9BFFFFFF, 0x8CBDCDE9, false, texts[i]});
+    }
+    const auto bitmapPixels = [](const Scene& f) {
+        Bitmap bitmap(f.width, f.height, PixelFormat32bppARGB);
+        {
+            Graphics g(&bitmap);
+            Paint(g, f);
+        }
+        return Pixels(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    context.SetCachesEnabled(false);
+    std::vector<std::vector<std::uint32_t>> direct;
+    for (const Scene& f : frames) {
+        direct.push_back(bitmapPixels(f));
+    }
+    context.SetCachesEnabled(true);
+    for (std::size_t i = 0; i < 3; ++i) {
+        Frame(frames[i]);  // the background is made and serves
+    }
+    const std::uint64_t served = context.BackgroundsServed();
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;
+    std::vector<detail::SurfaceRef> held;
+    for (std::size_t i = 3; i < frames.size(); ++i) {
+        bitmaps.push_back(std::make_unique<Bitmap>(frames[i].width, frames[i].height, PixelFormat32bppARGB));
+        Graphics g(bitmaps.back().get());
+        Paint(g, frames[i]);
+        // The bitmap's own surface, taken without drawing what it holds back (as its store would).
+        held.push_back(detail::PictureToRead(cairo_get_target(g.State()->cr)));
+    }
+    EXPECT_EQ(context.BackgroundsServed() - served, frames.size() - 3);
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        EXPECT_EQ(Surface(held[k].get()), direct[k + 3]) << "picture " << k + 3 << ", read while the others came";
+        EXPECT_EQ(Pixels(*bitmaps[k]), direct[k + 3]) << "its bitmap, read after";
+    }
 }
 
 }  // namespace

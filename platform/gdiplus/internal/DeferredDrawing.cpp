@@ -622,30 +622,59 @@ SurfaceRef CopyOf(cairo_surface_t* surface) {
     return copy;
 }
 
+// Both images (the background and its working copy), the key and the areas.
 std::size_t BytesOf(const KeptBackground& background, std::size_t keyBytes) {
-    return std::size_t(cairo_image_surface_get_stride(background.image.get())) *
+    return 2 * std::size_t(cairo_image_surface_get_stride(background.image.get())) *
                std::size_t(cairo_image_surface_get_height(background.image.get())) +
            keyBytes + background.later.size() * sizeof(background.later[0]) + 256;
 }
 
-// Draws the bitmap's steps on a kept background of its unchanged ones, or makes that background (the second time
-// its key comes); false, with nothing drawn, where neither is to be done.
-bool DrawOnBackground(cairo_surface_t* surface, Deferred* record, Changes& changes) {
+// Copies the pixels of an area of one image onto another of the same size.
+void CopyArea(cairo_surface_t* from, cairo_surface_t* to, const TouchedArea& area) {
+    if (area.all) {
+        CopyPixels(from, to);
+        return;
+    }
+    if (!area.any) {
+        return;
+    }
+    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
+    const int x1 = std::clamp(area.box.x1, 0, w), x2 = std::clamp(area.box.x2, 0, w);
+    const int y1 = std::clamp(area.box.y1, 0, h), y2 = std::clamp(area.box.y2, 0, h);
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    for (int y = y1; y < y2; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * toStride + std::ptrdiff_t(x1) * 4,
+                    src + std::ptrdiff_t(y) * fromStride + std::ptrdiff_t(x1) * 4, std::size_t(x2 - x1) * 4);
+    }
+    cairo_surface_mark_dirty_rectangle(to, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Whether a changed step's area meets the area of an unchanged step drawn after it.
+bool MeetsLater(const KeptBackground& background, int step, const TouchedArea& touched) {
+    return std::any_of(background.later.begin(), background.later.end(),
+                       [&](const auto& later) { return later.first > step && touched.Meets(later.second); });
+}
+
+// Makes the background of the bitmap's unchanged steps (the second time its key comes) on the bitmap, and draws
+// the changed steps there; false, with nothing drawn, where it is not to be made.
+bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes) {
     Context& context = Context::Get();
     BackgroundCache& backgrounds = context.Backgrounds();
-    KeptBackground* kept = backgrounds.Find(changes.key);
-    if (kept != nullptr ? !kept->usable : !context.RecentBackgrounds().SeenBefore(changes.key)) {
-        return false;
-    }
     const std::size_t imageBytes =
         std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
-    if (kept == nullptr && imageBytes + changes.key.size() > backgrounds.Budget()) {
+    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() ||
+        !context.RecentBackgrounds().SeenBefore(changes.key)) {
         return false;
     }
     const Deferred steps = Detach(surface, record);
     Replayer replayer(surface, steps);
-    const int n = int(steps.steps.size());
-    const auto changed = [&](int i) { return std::binary_search(changes.changed.begin(), changes.changed.end(), i); };
     const auto inOrder = [&] {
         ClearImage(surface);
         MarkUntouched(surface, true);
@@ -653,52 +682,77 @@ bool DrawOnBackground(cairo_surface_t* surface, Deferred* record, Changes& chang
             replayer.Draw(step);
         }
     };
-    if (kept != nullptr) {
-        CopyPixels(kept->image.get(), surface);
-        MarkAllTouched(surface);
-    } else {
-        if (steps.uncleared) {
-            ClearImage(surface);
-        }
-        KeptBackground made;
-        const int first = changes.changed.front();
-        for (int i = 0; i < first; ++i) {
+    if (steps.uncleared) {
+        ClearImage(surface);
+    }
+    KeptBackground made;
+    const int first = changes.changed.front();
+    for (int i = 0; i < first; ++i) {
+        replayer.Draw(steps.steps[std::size_t(i)]);
+    }
+    made.usable = AnyPixelDrawn(surface);
+    for (int i = first + 1; i < int(steps.steps.size()); ++i) {
+        if (!std::binary_search(changes.changed.begin(), changes.changed.end(), i)) {
+            StartTouchCount(surface);
             replayer.Draw(steps.steps[std::size_t(i)]);
+            made.later.emplace_back(i, TouchedSince(surface));
         }
-        made.usable = AnyPixelDrawn(surface);
-        for (int i = first + 1; i < n; ++i) {
-            if (!changed(i)) {
-                StartTouchCount(surface);
-                replayer.Draw(steps.steps[std::size_t(i)]);
-                made.later.emplace_back(i, TouchedSince(surface));
-            }
-        }
-        made.image = CopyOf(surface);
-        if (made.image == nullptr) {
-            inOrder();
-            return true;
-        }
-        const std::size_t bytes = BytesOf(made, changes.key.size());
-        kept = backgrounds.Insert(std::move(changes.key), std::move(made), bytes);
-        if (kept == nullptr || !kept->usable) {
-            inOrder();
-            return true;
-        }
+    }
+    made.image = CopyOf(surface);
+    if (made.image == nullptr) {
+        inOrder();
+        return true;
+    }
+    const std::size_t bytes = BytesOf(made, changes.key.size());
+    KeptBackground* kept = backgrounds.Insert(std::move(changes.key), std::move(made), bytes);
+    if (kept == nullptr || !kept->usable) {
+        inOrder();
+        return true;
     }
     for (const int i : changes.changed) {
         StartTouchCount(surface);
         replayer.Draw(steps.steps[std::size_t(i)]);
-        const TouchedArea touched = TouchedSince(surface);
-        for (const auto& [j, area] : kept->later) {
-            if (j > i && touched.Meets(area)) {
-                kept->usable = false;
-                inOrder();
-                return true;
-            }
+        if (MeetsLater(*kept, i, TouchedSince(surface))) {
+            kept->usable = false;
+            inOrder();
+            return true;
         }
     }
-    context.CountBackground();
     return true;
+}
+
+// The picture of the bitmap's steps on the kept background's working copy: the areas the last picture's changed
+// steps touched are restored from the background, and this bitmap's changed steps drawn there. The bitmap keeps
+// its steps (should it be read, they are drawn on it). Null where that would not give the pixels of drawing them
+// in order (the background is then of no use any more) or without memory.
+SurfaceRef DrawOnBackground(KeptBackground& kept, const Deferred& record, const Changes& changes) {
+    if (kept.work != nullptr && cairo_surface_get_reference_count(kept.work.get()) == 1) {
+        for (const TouchedArea& area : kept.damage) {
+            CopyArea(kept.image.get(), kept.work.get(), area);
+        }
+    } else {
+        // The first picture, or the last one is still being read: a new copy.
+        kept.work = CopyOf(kept.image.get());
+        if (kept.work == nullptr) {
+            return nullptr;
+        }
+        MarkUntouched(kept.work.get(), false);  // a record of its own, to count what each step touches
+    }
+    kept.damage.clear();
+    cairo_surface_t* work = kept.work.get();
+    MarkAllTouched(work);
+    Replayer replayer(work, record);
+    for (const int i : changes.changed) {
+        StartTouchCount(work);
+        replayer.Draw(record.steps[std::size_t(i)]);
+        kept.damage.push_back(TouchedSince(work));
+        if (MeetsLater(kept, i, kept.damage.back())) {
+            kept.usable = false;
+            kept.work.reset();
+            return nullptr;
+        }
+    }
+    return SurfaceRef(cairo_surface_reference(work));
 }
 
 }  // namespace
@@ -740,6 +794,7 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
     const bool someChanged = ChangesSince(context.Steps(), *record, &changes);
     Remember(context.Steps(), *record);
     std::string key = record->key;
+    SurfaceRef picture;
     bool drawn = false;
     if (someChanged && record->atOnce) {
         // Drawn at once, but a background would serve the next bitmaps (or be made from the next one).
@@ -747,9 +802,17 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
             policy.hold = true;
         }
     } else if (someChanged) {
-        drawn = DrawOnBackground(surface, record, changes);
+        KeptBackground* kept = context.Backgrounds().Find(changes.key);
+        if (kept == nullptr) {
+            drawn = MakeBackground(surface, record, changes);
+        } else if (kept->usable) {
+            picture = DrawOnBackground(*kept, *record, changes);
+        }
     }
-    if (drawn) {
+    if (picture != nullptr) {
+        context.CountBackground();
+        policy.misses = 0;
+    } else if (drawn) {
         policy.misses = 0;
     } else {
         if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
@@ -757,16 +820,19 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
         }
         Settle(surface);
     }
+    if (picture == nullptr) {
+        picture.reset(cairo_surface_reference(surface));
+    }
     if (context.RecentPictures().SeenBefore(key)) {
         // Seen lately: the finished picture is kept for the next bitmap drawn from the same steps.
-        if (SurfaceRef copy = CopyOf(surface)) {
+        if (SurfaceRef copy = CopyOf(picture.get())) {
             const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(copy.get())) *
                                           std::size_t(cairo_image_surface_get_height(copy.get())) +
                                       key.size() + 256;
             context.Pictures().Insert(std::move(key), KeptPicture{std::move(copy)}, bytes);
         }
     }
-    return SurfaceRef(cairo_surface_reference(surface));
+    return picture;
 }
 
 }  // namespace Gdiplus::detail

@@ -90,10 +90,14 @@ struct LastSteps {
 // A kept background: the finished pixels of a bitmap drawn from the steps of a key that did not change from one
 // bitmap to the next (the steps that did are drawn on a copy of it), with what each of those drawn after the first
 // changed step touched. A changed step is moved after them only where it shares no pixel with any of those.
+// The pictures are drawn on a working copy of the background, whose areas the last picture's changed steps touched
+// are restored from the background first.
 struct KeptBackground {
     SurfaceRef image;
     bool usable = true;  // false once a changed step met one of them, or where the steps before it drew nothing
     std::vector<std::pair<int, TouchedArea>> later;  // step index, area
+    SurfaceRef work;                                 // null until the first picture is drawn on it
+    std::vector<TouchedArea> damage;                 // of work: what the last picture's changed steps touched
 };
 using BackgroundCache = LruCache<KeptBackground>;
 
