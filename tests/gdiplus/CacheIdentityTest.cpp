@@ -740,7 +740,8 @@ TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels)
 }
 
 TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
-    // A new value at every frame: its text and the thumb's place change, the other steps stay.
+    // A new value at every frame: its text and the thumb's place change, the other steps stay. Three controls of
+    // different sizes and resolutions take turns, as a slider and its tip do in a drag.
     const Scene scenes[] = {
         {442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, false, L""},
         {663, 210, 1.5f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
@@ -748,29 +749,30 @@ TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
     };
     const WCHAR* texts[] = {L"0.618034", L"0.236068", L"0.854102", L"0.472136", L"0.090170", L"0.708204"};
     detail::Context& context = detail::Context::Get();
-    for (const Scene& s : scenes) {
-        SCOPED_TRACE(testing::Message() << s.width << " x " << s.height);
-        std::vector<Scene> frames;
+    std::vector<Scene> frames[std::size(scenes)];
+    std::vector<std::vector<std::uint32_t>> direct[std::size(scenes)];
+    context.SetCachesEnabled(false);
+    for (std::size_t k = 0; k < std::size(scenes); ++k) {
         for (std::size_t i = 0; i < std::size(texts); ++i) {
-            Scene f = s;
+            Scene f = scenes[k];
             f.thumb = 0.05f + 0.1537f * REAL(i);
             f.value = texts[i];
-            frames.push_back(f);
+            frames[k].push_back(f);
+            direct[k].push_back(Frame(f));
         }
-        context.SetCachesEnabled(false);
-        std::vector<std::vector<std::uint32_t>> direct;
-        for (const Scene& f : frames) {
-            direct.push_back(Frame(f));
-        }
-        context.SetCachesEnabled(true);
-        const std::uint64_t served = context.BackgroundsServed();
-        for (int pass = 0; pass < 2; ++pass) {
-            for (std::size_t i = 0; i < frames.size(); ++i) {
-                EXPECT_TRUE(SamePixels(Frame(frames[i]), direct[i], s.width + 8)) << "frame " << i << ", pass " << pass;
+    }
+    context.SetCachesEnabled(true);
+    const std::uint64_t served = context.BackgroundsServed();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            for (std::size_t k = 0; k < std::size(scenes); ++k) {
+                EXPECT_TRUE(SamePixels(Frame(frames[k][i]), direct[k][i], scenes[k].width + 8))
+                    << scenes[k].width << " x " << scenes[k].height << ", frame " << i << ", pass " << pass;
             }
         }
-        EXPECT_GE(context.BackgroundsServed() - served, frames.size()) << "drawn on the kept background";
     }
+    EXPECT_GE(context.BackgroundsServed() - served, std::size(scenes) * std::size(texts))
+        << "each drawn on its kept background";
 }
 
 TEST_F(CacheIdentityTest, AChangedStepUnderALaterOneIsDrawnInItsPlace) {

@@ -141,7 +141,7 @@ void Context::SetCachesEnabled(bool enabled) {
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
-        lastSteps_ = LastSteps();
+        lastSteps_.Clear();
         backgrounds_.Clear();
         seenBackgrounds_.Clear();
     }
@@ -153,7 +153,7 @@ void Context::ReleaseCaches() {
     pictures_.Clear();
     seenPictures_.Clear();
     holding_ = HoldingPolicy();
-    lastSteps_ = LastSteps();
+    lastSteps_.Clear();
     backgrounds_.Clear();
     seenBackgrounds_.Clear();
     spareRecord_.reset();

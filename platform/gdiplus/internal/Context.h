@@ -123,9 +123,9 @@ public:
     PictureCache& Pictures() { return pictures_; }
     SeenShapes& RecentPictures() { return seenPictures_; }
     HoldingPolicy& Holding() { return holding_; }
-    // The last bitmap's steps, and backgrounds of the steps that did not change from one bitmap to the next (see
-    // DeferredDrawing.h), with the keys of the backgrounds asked for lately: one is kept the second time.
-    LastSteps& Steps() { return lastSteps_; }
+    // The last bitmap's steps of each size, and backgrounds of the steps that did not change from one bitmap to the
+    // next (see DeferredDrawing.h), with the keys of the backgrounds asked for lately: one is kept the second time.
+    LastStepsCache& Steps() { return lastSteps_; }
     BackgroundCache& Backgrounds() { return backgrounds_; }
     SeenShapes& RecentBackgrounds() { return seenBackgrounds_; }
     // How many bitmaps were drawn on a kept background since the process started (a statistic for tests).
@@ -143,6 +143,7 @@ public:
     static constexpr std::size_t kPictureBudget = 768u << 10;
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
     static constexpr std::size_t kBackgroundBudget = 2u << 20;
+    static constexpr std::size_t kLastStepsBudget = 64u << 10;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
     static constexpr std::size_t kSeenLayoutsBudget = 24u << 10;
@@ -197,7 +198,7 @@ private:
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;
-    LastSteps lastSteps_;
+    LastStepsCache lastSteps_{kLastStepsBudget};
     BackgroundCache backgrounds_{kBackgroundBudget};
     detail::SeenShapes seenBackgrounds_{kSeenPicturesBudget};
     std::uint64_t backgroundsServed_ = 0;

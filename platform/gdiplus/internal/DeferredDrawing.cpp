@@ -551,8 +551,12 @@ struct Changes {
 
 // False where the bitmap is not the last one's steps with some of them changed: another size or number of steps,
 // no step or every one changed, or the first.
-bool ChangesSince(const LastSteps& last, const Deferred& record, Changes* changes) {
+bool ChangesSince(const LastSteps* lastOfSize, const Deferred& record, Changes* changes) {
     const std::size_t n = record.names.size();
+    if (lastOfSize == nullptr) {
+        return false;
+    }
+    const LastSteps& last = *lastOfSize;
     if (n < 2 || last.names.size() != n || (!record.atOnce && record.steps.size() != n) || last.head != record.head ||
         last.key.compare(0, last.head, record.key, 0, record.head) != 0) {
         return false;
@@ -575,10 +579,25 @@ bool ChangesSince(const LastSteps& last, const Deferred& record, Changes* change
     return !changes->changed.empty() && changes->changed.size() < n && changes->changed.front() > 0;
 }
 
-void Remember(LastSteps& last, const Deferred& record) {
-    last.key.assign(record.key);
-    last.head = record.head;
-    last.names.assign(record.names.begin(), record.names.end());
+// The last bitmap of the record's size and resolution; null for none.
+const LastSteps* LastOfSize(const Deferred& record) {
+    return Context::Get().Steps().Find(std::string_view(record.key.data(), record.head));
+}
+
+void Remember(const Deferred& record) {
+    LastStepsCache& cache = Context::Get().Steps();
+    const std::string_view head(record.key.data(), record.head);
+    LastSteps* last = cache.Find(head);
+    const std::size_t bytes = record.key.size() + record.names.size() * sizeof(StepName) + 256;
+    if (last == nullptr) {
+        last = cache.Insert(std::string(head), LastSteps(), bytes);
+        if (last == nullptr) {
+            return;
+        }
+    }
+    last->key.assign(record.key);
+    last->head = record.head;
+    last->names.assign(record.names.begin(), record.names.end());
 }
 
 // Copies the pixels of one image onto another of the same size.
@@ -781,7 +800,7 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
     HoldingPolicy& policy = context.Holding();
     if (KeptPicture* kept = context.Pictures().Find(record->key)) {
         policy.misses = 0;
-        Remember(context.Steps(), *record);
+        Remember(*record);
         if (!record->atOnce) {
             return SurfaceRef(cairo_surface_reference(kept->image.get()));
         }
@@ -791,8 +810,8 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
         return SurfaceRef(cairo_surface_reference(surface));
     }
     Changes changes;
-    const bool someChanged = ChangesSince(context.Steps(), *record, &changes);
-    Remember(context.Steps(), *record);
+    const bool someChanged = ChangesSince(LastOfSize(*record), *record, &changes);
+    Remember(*record);
     std::string key = record->key;
     SurfaceRef picture;
     bool drawn = false;

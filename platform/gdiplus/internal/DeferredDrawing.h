@@ -79,13 +79,15 @@ struct StepName {
     std::size_t size = 0;
 };
 
-// The steps of the last bitmap whose picture was read: its key and where each step's name lies in it. The next
-// bitmap of the same size is compared with it step by step, which tells the steps that changed.
+// The steps of the last bitmap of a size and resolution whose picture was read: its key and where each step's name
+// lies in it. The next bitmap of the same size is compared with it step by step, which tells the steps that
+// changed. Kept by the bytes of the size and resolution that start the key.
 struct LastSteps {
     std::string key;
     std::size_t head = 0;  // the size and resolution, before the first step
     std::vector<StepName> names;
 };
+using LastStepsCache = LruCache<LastSteps>;
 
 // A kept background: the finished pixels of a bitmap drawn from the steps of a key that did not change from one
 // bitmap to the next (the steps that did are drawn on a copy of it), with what each of those drawn after the first
