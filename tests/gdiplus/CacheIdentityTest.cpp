@@ -741,10 +741,11 @@ TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels)
 
 TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
     // A new value at every frame: its text and the thumb's place change, the other steps stay. Three controls of
-    // different sizes and resolutions take turns, as a slider and its tip do in a drag.
+    // different sizes and resolutions take turns, as a slider and its tip do in a drag (the large one as the big
+    // slider at twice the resolution).
     const Scene scenes[] = {
         {442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, false, L""},
-        {663, 210, 1.5f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
+        {884, 280, 2.0f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
         {230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, false, L""},
     };
     const WCHAR* texts[] = {L"0.618034", L"0.236068", L"0.854102", L"0.472136", L"0.090170", L"0.708204"};
@@ -762,17 +763,21 @@ TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
         }
     }
     context.SetCachesEnabled(true);
-    const std::uint64_t served = context.BackgroundsServed();
+    std::uint64_t served[std::size(scenes)] = {};
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             for (std::size_t k = 0; k < std::size(scenes); ++k) {
+                const std::uint64_t before = context.BackgroundsServed();
                 EXPECT_TRUE(SamePixels(Frame(frames[k][i]), direct[k][i], scenes[k].width + 8))
                     << scenes[k].width << " x " << scenes[k].height << ", frame " << i << ", pass " << pass;
+                served[k] += context.BackgroundsServed() - before;
             }
         }
     }
-    EXPECT_GE(context.BackgroundsServed() - served, std::size(scenes) * std::size(texts))
-        << "each drawn on its kept background";
+    for (std::size_t k = 0; k < std::size(scenes); ++k) {
+        EXPECT_GE(served[k], std::size(texts))
+            << scenes[k].width << " x " << scenes[k].height << " drawn on its kept background";
+    }
 }
 
 TEST_F(CacheIdentityTest, AChangedStepUnderALaterOneIsDrawnInItsPlace) {

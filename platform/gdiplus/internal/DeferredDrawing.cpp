@@ -688,7 +688,9 @@ bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes
     BackgroundCache& backgrounds = context.Backgrounds();
     const std::size_t imageBytes =
         std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
-    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() ||
+    // At most half the budget, so that a smaller control drawn in turns (a tip beside its slider) does not push it
+    // out, nor it the smaller one, at every picture.
+    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() / 2 ||
         !context.RecentBackgrounds().SeenBefore(changes.key)) {
         return false;
     }
