@@ -71,9 +71,9 @@ TEST_F(TextLayoutTest, ShortTextsOnOneLineAreTheWrappedLayoutLaidOutOnce) {
         {L"Hello world", 200, 1},
         {L"trailing  ", 200, 1},
         {L"e\u0301\u0302 marks", 200, 1},
-        {L"\t1 tab", 200, 1},  // wrapped at once: a tab is placed by the width before it
-        {L"Hello world", 30, 2},
-        {L"W", 3, 2},  // wider than the box: wrapping keeps it whole
+        {L"\t1 tab", 200, 1},     // wrapped at once: a tab is placed by the width before it
+        {L"Hello world", 30, 1},  // wrapped at once: too long for the box by the font's average advance
+        {L"WWWWWW", 65, 2},       // wider than that tells
         {L"one\ntwo", 200, 2},
         {L"abc \u05D0\u05D1\u05D2", 200, 2},  // two runs
     };

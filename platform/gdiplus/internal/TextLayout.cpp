@@ -59,8 +59,9 @@ constexpr int kLinesBeyondVisible = 2;
 // first line of each paragraph of an ellipsizing layout is never wrapped, and its runs are shaped once; when such
 // a layout comes out as one line of one run that needed no ellipsis, that run fits the width, so wrapping would
 // have kept it whole on one line as well, shaped from the same text, and Pango aligns it in the same width: it is
-// the wrapped layout. A short text (a value, a label) is laid out that way first, and only laid out again wrapping
-// when it does not come out so. Tabs, which Pango places by the width before them, always wrap.
+// the wrapped layout. A short text (a value, a label) that the font's average advance puts within the width is laid
+// out that way first, and laid out again wrapping when it does not come out so. Tabs, which Pango places by the
+// width before them, always wrap.
 constexpr int kMostUnitsTriedOnOneLine = 64;
 
 // The part of the input that is laid out: its UTF-8 and, for each code point of it, its index in the input.
@@ -162,8 +163,8 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
     pango_layout_set_alignment(layout, PangoAlignmentOf(align));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, wraps ? PangoUnits(width) : -1);
-    bool oneLineTried =
-        wraps && length <= kMostUnitsTriedOnOneLine && std::find(text, text + length, L'\t') == text + length;
+    bool oneLineTried = wraps && length <= kMostUnitsTriedOnOneLine && length * face.charWidth <= width &&
+                        std::find(text, text + length, L'\t') == text + length;
     pango_layout_set_ellipsize(layout, oneLineTried ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 
     // The lines that show: all of them without a height; else those that start inside it, or with
