@@ -90,6 +90,7 @@ bool IsMark(wchar_t c) {
 LaidOutText TextToLayOut(const wchar_t* text, int length, int limit) {
     LaidOutText out;
     out.utf8.reserve(size_t(std::min(length, limit)));
+    out.source.reserve(size_t(std::min(length, limit)));
     int marks = 0;
     int i = 0;
     for (; i < length; ++i) {
