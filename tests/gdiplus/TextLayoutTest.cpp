@@ -75,7 +75,8 @@ TEST_F(TextLayoutTest, ShortTextsOnOneLineAreTheWrappedLayoutLaidOutOnce) {
         {L"Hello world", 30, 1},  // wrapped at once: too long for the box by the font's average advance
         {L"WWWWWW", 65, 2},       // wider than that tells
         {L"one\ntwo", 200, 2},
-        {L"abc \u05D0\u05D1\u05D2", 200, 2},  // two runs
+        {L"\u05E9\u05DC\u05D5\u05DD", 200, 1},  // right to left
+        {L"abc \u05D0\u05D1\u05D2", 200, 2},    // two runs
     };
     Font plain(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPixel);
     Font styled(L"DejaVu Serif", 17.3f, FontStyleBoldItalic | FontStyleUnderline, UnitPixel);
