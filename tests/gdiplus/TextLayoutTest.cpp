@@ -71,12 +71,16 @@ TEST_F(TextLayoutTest, ShortTextsOnOneLineAreTheWrappedLayoutLaidOutOnce) {
         {L"Hello world", 200, 1},
         {L"trailing  ", 200, 1},
         {L"e\u0301\u0302 marks", 200, 1},
-        {L"\t1 tab", 200, 1},     // wrapped at once: a tab is placed by the width before it
-        {L"Hello world", 30, 1},  // wrapped at once: too long for the box by the font's average advance
-        {L"WWWWWW", 65, 2},       // wider than that tells
-        {L"one\ntwo", 200, 2},
         {L"\u05E9\u05DC\u05D5\u05DD", 200, 1},  // right to left
+        {L"WWWWWW", 65, 2},                     // wider than the font's average advance tells
         {L"abc \u05D0\u05D1\u05D2", 200, 2},    // two runs
+        // Wrapped at once: too long for the box by the average advance; a tab, which is placed by the width
+        // before it; a separator or a control character, which may break the line.
+        {L"Hello world", 30, 1},
+        {L"\t1 tab", 200, 1},
+        {L"one\u2028two", 200, 1},
+        {L"one\ntwo", 200, 1},
+        {L"one\x0Btwo", 200, 1},
     };
     Font plain(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPixel);
     Font styled(L"DejaVu Serif", 17.3f, FontStyleBoldItalic | FontStyleUnderline, UnitPixel);

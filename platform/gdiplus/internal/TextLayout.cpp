@@ -60,9 +60,14 @@ constexpr int kLinesBeyondVisible = 2;
 // a layout comes out as one line of one run that needed no ellipsis, that run fits the width, so wrapping would
 // have kept it whole on one line as well, shaped from the same text, and Pango aligns it in the same width: it is
 // the wrapped layout. A short text (a value, a label) that the font's average advance puts within the width is laid
-// out that way first, and laid out again wrapping when it does not come out so. Tabs, which Pango places by the
-// width before them, always wrap.
+// out that way first, and laid out again wrapping when it does not come out so. A text with a control character
+// or a line or paragraph separator always wraps: an ellipsizing line ignores a line separator, and Pango places a
+// tab by the width before it.
 constexpr int kMostUnitsTriedOnOneLine = 64;
+
+bool BreaksOrTabs(wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
 // The part of the input that is laid out: its UTF-8 and, for each code point of it, its index in the input.
 struct LaidOutText {
@@ -165,7 +170,7 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, wraps ? PangoUnits(width) : -1);
     bool oneLineTried = wraps && length <= kMostUnitsTriedOnOneLine && length * face.charWidth <= width &&
-                        std::find(text, text + length, L'\t') == text + length;
+                        std::none_of(text, text + length, BreaksOrTabs);
     pango_layout_set_ellipsize(layout, oneLineTried ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 
     // The lines that show: all of them without a height; else those that start inside it, or with
