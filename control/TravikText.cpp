@@ -4,11 +4,13 @@
 #include "TravikCtrl.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <system_error>
 
 #include "QuantumMath.h"
 
@@ -41,9 +43,22 @@ std::wostringstream ClassicStream() {
 // significant digits: no notation asks for more decimals than that, whatever the precision.
 constexpr int kMostDecimals = 324;
 
+// The longest fixed conversion: a sign, 309 integer digits, the point and every decimal.
+constexpr int kLongestFixed = 1 + 309 + 1 + kMostDecimals;
+
 std::wstring WriteFixed(double dValue, int nDecimals) {
+    // The shortest way to the exact, correctly rounded digits, as the stream below would write them.
+    char digits[kLongestFixed];
+    const int decimals = std::min(nDecimals, kMostDecimals);
+    if (decimals >= 0) {
+        const auto [end, error] =
+            std::to_chars(digits, digits + sizeof digits, dValue, std::chars_format::fixed, decimals);
+        if (error == std::errc()) {
+            return std::wstring(digits, end);
+        }
+    }
     std::wostringstream os = ClassicStream();
-    os << std::fixed << std::setprecision(std::min(nDecimals, kMostDecimals)) << dValue;
+    os << std::fixed << std::setprecision(decimals) << dValue;
     return os.str();
 }
 

@@ -9,8 +9,10 @@
 #include "internal/GraphicsState.h"
 #include "internal/TextLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 namespace Gdiplus {
 namespace {
@@ -105,6 +107,51 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
     return s;
 }
 
+namespace {
+
+// Names what the layout just shown at the current point touched: the device pixels of its glyphs' ink (Pango's
+// ink extents, grown by two pixels for the anti-aliased edges and the glyphs' rounding to whole pixels), within
+// the clip. cr's transform is the text's; the clip is as the text was drawn.
+void MarkTextTouched(cairo_t* cr, const detail::TextBlock& block) {
+    cairo_surface_t* target = cairo_get_target(cr);
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(target, &ox, &oy);
+    cairo_surface_get_device_scale(target, &sx, &sy);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || ox != 0 || oy != 0 || sx != 1 || sy != 1) {
+        detail::MarkAllTouched(target);
+        return;
+    }
+    PangoRectangle ink;
+    pango_layout_get_extents(block.layout, &ink, nullptr);
+    const double ix = block.originX + double(ink.x) / PANGO_SCALE, iy = block.originY + double(ink.y) / PANGO_SCALE;
+    const double iw = double(ink.width) / PANGO_SCALE, ih = double(ink.height) / PANGO_SCALE;
+    double x1 = HUGE_VAL, y1 = HUGE_VAL, x2 = -HUGE_VAL, y2 = -HUGE_VAL;
+    for (const auto& [cx, cy] : {std::pair{ix, iy}, {ix + iw, iy}, {ix, iy + ih}, {ix + iw, iy + ih}}) {
+        double dx = cx, dy = cy;
+        cairo_user_to_device(cr, &dx, &dy);
+        x1 = std::min(x1, dx);
+        y1 = std::min(y1, dy);
+        x2 = std::max(x2, dx);
+        y2 = std::max(y2, dy);
+    }
+    constexpr double kGlyphEdge = 2.0;
+    cairo_identity_matrix(cr);
+    double cx1, cy1, cx2, cy2;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    x1 = std::clamp(std::max(x1 - kGlyphEdge, cx1), 0.0, w);
+    y1 = std::clamp(std::max(y1 - kGlyphEdge, cy1), 0.0, h);
+    x2 = std::clamp(std::min(x2 + kGlyphEdge, cx2), 0.0, w);
+    y2 = std::clamp(std::min(y2 + kGlyphEdge, cy2), 0.0, h);
+    if (!(x1 < x2 && y1 < y2)) {
+        return;  // nothing shows
+    }
+    detail::MarkTouched(
+        target, detail::DeviceRect{int(std::floor(x1)), int(std::floor(y1)), int(std::ceil(x2)), int(std::ceil(y2))});
+}
+
+}  // namespace
+
 Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, const RectF& layoutRect,
                             const StringFormat* stringFormat, const Brush* brush) {
     if (Status s = checkState(); s != Ok) {
@@ -169,8 +216,8 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_move_to(cr, block.originX, block.originY);
     pango_cairo_show_layout(cr, block.layout);
+    MarkTextTouched(cr, block);
     cairo_restore(cr);
-    detail::MarkAllTouched(cairo_get_target(cr));
     return Ok;
 }
 

@@ -9,6 +9,10 @@
 #include "GdiplusInterop.h"
 #include "DrawingTest.h"
 #include "internal/Context.h"
+#include "internal/DeferredDrawing.h"
+#include "internal/DrawnArea.h"
+#include "internal/GraphicsState.h"
+#include "internal/ImageStore.h"
 
 #include <cairo.h>
 
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -734,6 +739,182 @@ TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels)
     EXPECT_GT(detail::Context::Get().Pictures().Size(), 0u) << "the repeated frames were kept";
 }
 
+TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
+    // A new value at every frame: its text and the thumb's place change, the other steps stay. Three controls of
+    // different sizes and resolutions take turns, as a slider and its tip do in a drag.
+    const Scene scenes[] = {
+        {442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, false, L""},
+        {663, 210, 1.5f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
+        {230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, false, L""},
+    };
+    const WCHAR* texts[] = {L"0.618034", L"0.236068", L"0.854102", L"0.472136", L"0.090170", L"0.708204"};
+    detail::Context& context = detail::Context::Get();
+    std::vector<Scene> frames[std::size(scenes)];
+    std::vector<std::vector<std::uint32_t>> direct[std::size(scenes)];
+    context.SetCachesEnabled(false);
+    for (std::size_t k = 0; k < std::size(scenes); ++k) {
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            Scene f = scenes[k];
+            f.thumb = 0.05f + 0.1537f * REAL(i);
+            f.value = texts[i];
+            frames[k].push_back(f);
+            direct[k].push_back(Frame(f));
+        }
+    }
+    context.SetCachesEnabled(true);
+    const std::uint64_t served = context.BackgroundsServed();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            for (std::size_t k = 0; k < std::size(scenes); ++k) {
+                EXPECT_TRUE(SamePixels(Frame(frames[k][i]), direct[k][i], scenes[k].width + 8))
+                    << scenes[k].width << " x " << scenes[k].height << ", frame " << i << ", pass " << pass;
+            }
+        }
+    }
+    EXPECT_GE(context.BackgroundsServed() - served, std::size(scenes) * std::size(texts))
+        << "each drawn on its kept background";
+}
+
+TEST_F(CacheIdentityTest, AChangedStepUnderALaterOneIsDrawnInItsPlace) {
+    // The changing text lies partly under a translucent box drawn after it (and, second, under nothing but a
+    // bitmap whose first step is the one that changes): moved after the box it would show over it.
+    const auto frame = [](const WCHAR* text, bool under, ARGB ground) {
+        Bitmap bitmap(120, 40, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        GraphicsPath path;
+        AddRoundRect(path, RectF(1.5f, 1.5f, 116.0f, 36.0f), 5.0f);
+        SolidBrush body{Color(ground)};
+        g.FillPath(&body, &path);
+        Font font(L"DejaVu Sans", 14.0f, FontStyleRegular, UnitWorld);
+        SolidBrush ink(Color(0xFF000000));
+        g.DrawString(text, -1, &font, RectF(4, 6, 90, 26), nullptr, &ink);
+        AddRoundRect(path, under ? RectF(30.5f, 4.5f, 80.0f, 30.0f) : RectF(96.5f, 4.5f, 20.0f, 30.0f), 5.0f);
+        SolidBrush box(Color(0xB4FFFFFF));
+        g.FillPath(&box, &path);
+        return Laid(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    struct Case {
+        bool under;
+        bool groundChanges;
+        bool servedOnBackground;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, false, true}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "under " << c.under << ", ground changes " << c.groundChanges);
+        const WCHAR* texts[] = {L"123.45", L"678.9", L"1.2345", L"98765", L"4.4"};
+        const auto ground = [&](std::size_t i) { return c.groundChanges ? ARGB(0xFFC0D0F0u + i) : ARGB(0xFFC0D0F0u); };
+        context.SetCachesEnabled(false);
+        std::vector<std::vector<std::uint32_t>> direct;
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            direct.push_back(frame(texts[i], c.under, ground(i)));
+        }
+        context.SetCachesEnabled(true);
+        const std::uint64_t served = context.BackgroundsServed();
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            EXPECT_TRUE(SamePixels(frame(texts[i], c.under, ground(i)), direct[i], 128)) << "frame " << i;
+        }
+        EXPECT_EQ(context.BackgroundsServed() > served, c.servedOnBackground);
+    }
+}
+
+TEST_F(CacheIdentityTest, AChangedStepAfterStepsThatDrewNothingIsDrawnInItsPlace) {
+    // The steps before the changing one leave every pixel transparent, so Cairo still takes the image for clear
+    // when it comes, and composites it by the rules for a clear image; the step after it stays.
+    const auto frame = [](REAL x, ARGB before) {
+        Bitmap bitmap(96, 30, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        g.SetSmoothingMode(SmoothingModeAntiAlias);
+        GraphicsPath path;
+        AddRoundRect(path, RectF(1.5f, 1.5f, 90.0f, 26.0f), 5.0f);
+        SolidBrush first{Color(before)};
+        g.FillPath(&first, &path);
+        AddRoundRect(path, RectF(x, 3.3f, 21.7f, 19.1f), 5.0f);
+        LinearGradientBrush fill(RectF(x, 3.3f, 21.7f, 19.1f), Color(0x9BFF2040), Color(0x40FFFFFF), 90.0f, FALSE);
+        g.FillPath(&fill, &path);
+        AddRoundRect(path, RectF(66.5f, 2.5f, 26.0f, 22.0f), 5.0f);
+        SolidBrush box(Color(0xB4FFFFFF));
+        g.FillPath(&box, &path);
+        return Laid(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    for (const ARGB before : {ARGB(0x00000000), ARGB(0x80C0D0F0)}) {
+        SCOPED_TRACE(testing::Message() << "first step's colour " << std::hex << before);
+        const REAL places[] = {2.1f, 5.37f, 9.93f, 14.2f, 20.05f, 31.6f};
+        context.SetCachesEnabled(false);
+        std::vector<std::vector<std::uint32_t>> direct;
+        for (const REAL x : places) {
+            direct.push_back(frame(x, before));
+        }
+        context.SetCachesEnabled(true);
+        const std::uint64_t served = context.BackgroundsServed();
+        for (std::size_t i = 0; i < std::size(places); ++i) {
+            EXPECT_TRUE(SamePixels(frame(places[i], before), direct[i], 104)) << "frame " << i;
+        }
+        EXPECT_EQ(context.BackgroundsServed() > served, before != 0);
+    }
+}
+
+TEST_F(CacheIdentityTest, ATextNamesEveryPixelItsGlyphsTouch) {
+    // What a text drawn directly says it touched holds every pixel it changed: overhanging italics, stacked marks,
+    // right-to-left text, large and small sizes, scaled transforms, no clip, and a clip that cuts.
+    struct Case {
+        const WCHAR* text;
+        const WCHAR* family;
+        REAL size;
+        int style;
+        REAL scale;
+        bool clips;
+        RectF rect;
+    };
+    const Case cases[] = {
+        {L"fff jjj", L"DejaVu Serif", 30.0f, FontStyleItalic, 1, true, RectF(20, 10, 150, 60)},
+        {L"Wolf \u0141", L"DejaVu Sans", 9.0f, FontStyleBoldItalic, 1, true, RectF(3.3f, 2.7f, 80, 14)},
+        {L"a\u0301\u0302\u0303\u0304 y\u0323\u0324", L"DejaVu Sans", 24.0f, FontStyleRegular, 1, false,
+         RectF(30, 30, 0, 0)},
+        {L"\u0645\u0631\u062D\u0628\u0627 0.618", L"DejaVu Sans", 18.0f, FontStyleRegular, 1, true,
+         RectF(10, 20, 160, 40)},
+        {L"0.671521", L"DejaVu Sans", 17.5f, FontStyleRegular, 1.5f, true, RectF(40, 0, 90, 30)},
+        {L"Clipped at the edge of its box", L"DejaVu Sans", 20.0f, FontStyleUnderline, 1, true,
+         RectF(5.5f, 5.5f, 70, 18)},
+        {L"\u00C5\u0306 Tiny", L"DejaVu Sans Mono", 4.0f, FontStyleStrikeout, 0.8f, false, RectF(50, 50, 60, 9)},
+    };
+    detail::Context::Get().SetCachesEnabled(false);  // drawn at once, so that the text names its own pixels
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << ", scale " << c.scale);
+        Bitmap bitmap(200, 110, PixelFormat32bppARGB);
+        cairo_surface_t* surface = bitmap.Store()->surface;
+        {
+            Graphics g(&bitmap);
+            g.SetTextRenderingHint(TextRenderingHintAntiAlias);
+            g.TranslateTransform(10, 8);
+            g.ScaleTransform(c.scale, c.scale);
+            Font font(c.family, c.size, c.style, UnitPixel);
+            StringFormat format(c.clips ? 0 : StringFormatFlagsNoClip);
+            SolidBrush ink(Color(0xFF102030));
+            detail::StartTouchCount(surface);
+            ASSERT_EQ(g.DrawString(c.text, -1, &font, c.rect, &format, &ink), Ok);
+        }
+        const detail::TouchedArea touched = detail::TouchedSince(surface);
+        const std::vector<std::uint32_t> pixels = Pixels(bitmap);
+        int drawn = 0;
+        for (int y = 0; y < 110; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (pixels[std::size_t(y) * 200 + std::size_t(x)] == 0) {
+                    continue;
+                }
+                ++drawn;
+                const detail::DeviceRect& b = touched.box;
+                EXPECT_TRUE(touched.all || (touched.any && x >= b.x1 && x < b.x2 && y >= b.y1 && y < b.y2))
+                    << "pixel (" << x << ", " << y << ") outside (" << b.x1 << ", " << b.y1 << ") - (" << b.x2 << ", "
+                    << b.y2 << ")";
+            }
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_FALSE(touched.all) << "a text names its area";
+    }
+}
+
 TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     const detail::HoldingPolicy& policy = detail::Context::Get().Holding();
     Scene s{230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, true, L"0.5"};
@@ -742,7 +923,8 @@ TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     detail::Context::Get().SetCachesEnabled(true);
     ASSERT_TRUE(policy.hold);
     for (int i = 0; i < detail::HoldingPolicy::kMissesBeforeDrawingAtOnce; ++i) {
-        Scene other = s;
+        Scene other = s;  // another size: every step differs from the frame before
+        other.width = s.width + 1 + i;
         other.thumb = REAL(i) / 10.0f;
         Frame(other);
     }
@@ -941,6 +1123,49 @@ TEST_F(CacheIdentityTest, EveryReaderSeesTheStepsDrawnBeforeIt) {
         }
     }
     std::remove(png.c_str());
+}
+
+TEST_F(CacheIdentityTest, APictureDrawnOnABackgroundStaysAsItIsWhileItIsRead) {
+    // Pictures of new values are drawn on the working copy of a kept background; one still held when the next
+    // comes keeps its pixels, and the next is drawn on a copy of its own.
+    const WCHAR* texts[] = {L"0.25", L"0.5", L"0.75", L"1.25", L"1.5", L"1.75"};
+    std::vector<Scene> frames;
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        frames.push_back(Scene{230, 40, 1.0f, 0.1f + 0.13f * REAL(i), 0x9BFFFFFF, 0x8CBDCDE9, false, texts[i]});
+    }
+    const auto bitmapPixels = [](const Scene& f) {
+        Bitmap bitmap(f.width, f.height, PixelFormat32bppARGB);
+        {
+            Graphics g(&bitmap);
+            Paint(g, f);
+        }
+        return Pixels(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    context.SetCachesEnabled(false);
+    std::vector<std::vector<std::uint32_t>> direct;
+    for (const Scene& f : frames) {
+        direct.push_back(bitmapPixels(f));
+    }
+    context.SetCachesEnabled(true);
+    for (std::size_t i = 0; i < 3; ++i) {
+        Frame(frames[i]);  // the background is made and serves
+    }
+    const std::uint64_t served = context.BackgroundsServed();
+    std::vector<std::unique_ptr<Bitmap>> bitmaps;
+    std::vector<detail::SurfaceRef> held;
+    for (std::size_t i = 3; i < frames.size(); ++i) {
+        bitmaps.push_back(std::make_unique<Bitmap>(frames[i].width, frames[i].height, PixelFormat32bppARGB));
+        Graphics g(bitmaps.back().get());
+        Paint(g, frames[i]);
+        // The bitmap's own surface, taken without drawing what it holds back (as its store would).
+        held.push_back(detail::PictureToRead(cairo_get_target(g.State()->cr)));
+    }
+    EXPECT_EQ(context.BackgroundsServed() - served, frames.size() - 3);
+    for (std::size_t k = 0; k < held.size(); ++k) {
+        EXPECT_EQ(Surface(held[k].get()), direct[k + 3]) << "picture " << k + 3 << ", read while the others came";
+        EXPECT_EQ(Pixels(*bitmaps[k]), direct[k + 3]) << "its bitmap, read after";
+    }
 }
 
 }  // namespace

@@ -135,9 +135,15 @@ void Context::SetCachesEnabled(bool enabled) {
         textLayouts_.Clear();
         seenLayouts_.Clear();
         longLayout_ = LongLayout();
+        for (SharedLayout& shared : shared_) {
+            shared = SharedLayout();
+        }
         pictures_.Clear();
         seenPictures_.Clear();
         holding_ = HoldingPolicy();
+        lastSteps_.Clear();
+        backgrounds_.Clear();
+        seenBackgrounds_.Clear();
     }
 }
 
@@ -147,6 +153,9 @@ void Context::ReleaseCaches() {
     pictures_.Clear();
     seenPictures_.Clear();
     holding_ = HoldingPolicy();
+    lastSteps_.Clear();
+    backgrounds_.Clear();
+    seenBackgrounds_.Clear();
     spareRecord_.reset();
     textLayouts_.Clear();  // before the Pango contexts the layouts hold
     seenLayouts_.Clear();
@@ -157,6 +166,7 @@ void Context::ReleaseCaches() {
     }
     faces_.clear();
     for (int i = 0; i < 3; ++i) {
+        shared_[i] = SharedLayout();
         if (layouts_[i] != nullptr) {
             g_object_unref(layouts_[i]);
             layouts_[i] = nullptr;
@@ -304,6 +314,7 @@ PangoLayout* Context::LayoutFor(GlyphRendering rendering) {
 PangoLayout* Context::TakeLayout(GlyphRendering rendering) {
     PangoLayout* layout = LayoutFor(rendering);
     layouts_[static_cast<int>(rendering)] = nullptr;
+    shared_[static_cast<int>(rendering)] = SharedLayout();
     return layout;
 }
 

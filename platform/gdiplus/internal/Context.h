@@ -46,6 +46,13 @@ struct CachedLayout {
 };
 using LayoutCache = LruCache<CachedLayout>;
 
+// What the reusable layout of a way of rendering holds: the layout key of the text last laid out in it, and where
+// it goes; an empty key where it holds nothing that may be served again.
+struct SharedLayout {
+    std::string key;
+    TextBlock block;
+};
+
 // The most recent text whose layout is too big for the layout cache (a long caption that is measured at every
 // paint), kept alone under its layout key.
 struct LongLayout {
@@ -96,6 +103,8 @@ public:
     // Hands the reusable layout of a way of rendering, as it is, to the caller, who then owns it; the next
     // LayoutFor makes a new one.
     PangoLayout* TakeLayout(GlyphRendering rendering);
+    // What the reusable layout of a way of rendering holds (see SharedLayout).
+    SharedLayout& Shared(GlyphRendering rendering) { return shared_[static_cast<int>(rendering)]; }
 
     // Pictures of fills and strokes (see ShapeCache.h), and Pango layouts of texts (see TextLayout.h), each
     // within a budget of bytes.
@@ -115,6 +124,14 @@ public:
     PictureCache& Pictures() { return pictures_; }
     SeenShapes& RecentPictures() { return seenPictures_; }
     HoldingPolicy& Holding() { return holding_; }
+    // The last bitmap's steps of each size, and backgrounds of the steps that did not change from one bitmap to the
+    // next (see DeferredDrawing.h), with the keys of the backgrounds asked for lately: one is kept the second time.
+    LastStepsCache& Steps() { return lastSteps_; }
+    BackgroundCache& Backgrounds() { return backgrounds_; }
+    SeenShapes& RecentBackgrounds() { return seenBackgrounds_; }
+    // How many bitmaps were drawn on a kept background since the process started (a statistic for tests).
+    std::uint64_t BackgroundsServed() const { return backgroundsServed_; }
+    void CountBackground() { ++backgroundsServed_; }
     SpareRecord& Spare() { return spareRecord_; }
     // The turns of the arcs drawn lately (see ArcTurns.h); the same points either way, so always on.
     ArcTurnsCache& Arcs() { return arcs_; }
@@ -126,6 +143,8 @@ public:
     static constexpr std::size_t kShapeBudget = 3u << 20;
     static constexpr std::size_t kPictureBudget = 768u << 10;
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
+    static constexpr std::size_t kBackgroundBudget = 2u << 20;
+    static constexpr std::size_t kLastStepsBudget = 64u << 10;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;
     static constexpr std::size_t kSeenLayoutsBudget = 24u << 10;
@@ -168,6 +187,7 @@ private:
     PangoFontMap* fontMap_ = nullptr;  // the layer's own, so that shutdown can release every font it loaded
     PangoContext* pango_[3] = {};
     PangoLayout* layouts_[3] = {};
+    SharedLayout shared_[3];
     bool cachesEnabled_ = true;
     detail::ScreenDpiSource screenDpiSource_ = nullptr;
     ShapeCache shapes_{kShapeBudget};
@@ -179,6 +199,10 @@ private:
     PictureCache pictures_{kPictureBudget};
     detail::SeenShapes seenPictures_{kSeenPicturesBudget};
     HoldingPolicy holding_;
+    LastStepsCache lastSteps_{kLastStepsBudget};
+    BackgroundCache backgrounds_{kBackgroundBudget};
+    detail::SeenShapes seenBackgrounds_{kSeenPicturesBudget};
+    std::uint64_t backgroundsServed_ = 0;
     SpareRecord spareRecord_;
     ArcTurnsCache arcs_;
 };

@@ -12,10 +12,13 @@
 #include "StringFormat.h"
 
 #include "Context.h"
+#include "DrawnArea.h"
 #include "FamilyRecord.h"
 #include "GraphicsState.h"
 #include "ImageStore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -71,8 +74,11 @@ struct DeferredRecord {
     float dpiX = 96.0f;
     float dpiY = 96.0f;
     std::vector<Step> steps;
-    int named = 0;    // steps named in the key
-    std::string key;  // the size, the resolution and every step so far
+    int named = 0;                // steps named in the key
+    std::string key;              // the size, the resolution and every step so far
+    std::size_t head = 0;         // the size and resolution's bytes in the key
+    std::vector<StepName> names;  // each named step's bytes in the key
+    std::size_t nameStart = 0;    // where the step being named starts
 };
 
 void DeferredRecordDeleter::operator()(DeferredRecord* record) const {
@@ -108,6 +114,7 @@ void Recycle(void* p) {
     }
     record->steps.clear();
     record->key.clear();
+    record->names.clear();
     record->named = 0;
     record->atOnce = false;
     record->uncleared = false;
@@ -220,6 +227,7 @@ Deferred* Holding(const GraphicsState& state) {
 // Names a step in the record's key: its kind and the graphics' settings, then the size of the step's own bytes
 // and the bytes, which the caller appends to the key between StartName and EndName.
 std::size_t StartName(Deferred& record, const GraphicsState& state, Step::Kind kind) {
+    record.nameStart = record.key.size();
     AppendKey(record.key, kind);
     AppendKey(record.key, state.world);
     AppendKey(record.key, state.smoothing);
@@ -234,6 +242,7 @@ std::size_t StartName(Deferred& record, const GraphicsState& state, Step::Kind k
 void EndName(Deferred& record, std::size_t start) {
     const std::size_t size = record.key.size() - start;
     std::memcpy(record.key.data() + start - sizeof size, &size, sizeof size);
+    record.names.push_back(StepName{record.nameStart, record.key.size() - record.nameStart});
     ++record.named;
 }
 
@@ -269,21 +278,24 @@ Step& Keep(Deferred& record, const GraphicsState& state, Step::Kind kind) {
     return step;
 }
 
-// Draws the steps for real, in order, on the surface (which holds nothing back any more), through a graphics of
-// its own with each step's settings.
-void Replay(cairo_surface_t* surface, const Deferred& record) {
-    auto store = std::make_unique<ImageStore>(cairo_surface_reference(surface));
-    store->dpiX = record.dpiX;
-    store->dpiY = record.dpiY;
-    Bitmap image(std::move(store));
-    Graphics g(&image);
-    GraphicsState* state = g.State();
-    if (state == nullptr) {
-        return;
+// Draws steps for real on a surface (which holds nothing back any more), through a graphics of its own with each
+// step's settings.
+class Replayer {
+public:
+    Replayer(cairo_surface_t* surface, const Deferred& record) : record_(record) {
+        auto store = std::make_unique<ImageStore>(cairo_surface_reference(surface));
+        store->dpiX = record.dpiX;
+        store->dpiY = record.dpiY;
+        image_.emplace(std::move(store));
+        graphics_.emplace(&*image_);
     }
-    std::vector<PointF> points;
-    std::optional<SolidBrush> solid;
-    for (const Step& step : record.steps) {
+
+    void Draw(const Step& step) {
+        GraphicsState* state = graphics_->State();
+        if (state == nullptr) {
+            return;
+        }
+        Graphics& g = *graphics_;
         state->world = step.world;
         state->smoothing = step.smoothing;
         state->textHint = step.textHint;
@@ -294,26 +306,41 @@ void Replay(cairo_surface_t* surface, const Deferred& record) {
             case Step::Kind::Fill:
             case Step::Kind::Stroke: {
                 // The path is drawn from the bytes that name it (copied out, as the key keeps no alignment).
-                points.resize(step.path.count);
-                std::memcpy(points.data(), record.key.data() + step.path.points, step.path.count * sizeof(PointF));
-                const GraphicsPath path(points.data(),
-                                        reinterpret_cast<const BYTE*>(record.key.data() + step.path.types),
+                points_.resize(step.path.count);
+                std::memcpy(points_.data(), record_.key.data() + step.path.points, step.path.count * sizeof(PointF));
+                const GraphicsPath path(points_.data(),
+                                        reinterpret_cast<const BYTE*>(record_.key.data() + step.path.types),
                                         INT(step.path.count), step.path.fillMode);
                 if (step.kind == Step::Kind::Fill) {
-                    g.FillPath(BrushOf(step, solid), &path);
+                    g.FillPath(BrushOf(step, solid_), &path);
                 } else {
                     g.DrawPath(&*step.pen, &path);
                 }
                 break;
             }
             case Step::Kind::Rectangle:
-                g.FillRectangle(BrushOf(step, solid), step.rect);
+                g.FillRectangle(BrushOf(step, solid_), step.rect);
                 break;
             case Step::Kind::Text:
                 g.DrawString(step.text.c_str(), INT(step.text.size()), &*step.font, step.rect,
-                             step.format ? &*step.format : nullptr, BrushOf(step, solid));
+                             step.format ? &*step.format : nullptr, BrushOf(step, solid_));
                 break;
         }
+    }
+
+private:
+    const Deferred& record_;
+    std::optional<Bitmap> image_;
+    std::optional<Graphics> graphics_;
+    std::vector<PointF> points_;
+    std::optional<SolidBrush> solid_;
+};
+
+// Draws the steps for real, in order, on the surface (which holds nothing back any more).
+void Replay(cairo_surface_t* surface, const Deferred& record) {
+    Replayer replayer(surface, record);
+    for (const Step& step : record.steps) {
+        replayer.Draw(step);
     }
 }
 
@@ -366,6 +393,7 @@ void StartDeferring(cairo_surface_t* surface, float dpiX, float dpiY) {
     AppendKey(record->key, cairo_image_surface_get_height(surface));
     AppendKey(record->key, dpiX);
     AppendKey(record->key, dpiY);
+    record->head = record->key.size();
     if (cairo_surface_set_user_data(surface, &kDeferredKey, record, Recycle) != CAIRO_STATUS_SUCCESS) {
         if (record->uncleared) {
             ClearImage(surface);
@@ -495,14 +523,265 @@ bool DeferText(const GraphicsState& state, const WCHAR* text, INT length, const 
     return true;
 }
 
+namespace {
+
+// Takes the record off the surface, so that the steps drawn from it now are drawn, not recorded again.
+Deferred Detach(cairo_surface_t* surface, Deferred* record) {
+    Deferred steps = std::move(*record);
+    cairo_surface_set_user_data(surface, &kDeferredKey, nullptr, nullptr);
+    return steps;
+}
+
+// --- Backgrounds ------------------------------------------------------------------------------------------------
+// A bitmap drawn with the steps of the last one, some of them changed (a new value's text, the thumb at a new
+// place), is drawn as a copy of the picture of the unchanged steps with the changed ones drawn on it. That gives
+// the pixels of drawing them in order where each changed step shares no pixel with the unchanged steps drawn after
+// it (the two then leave each other's pixels as they are, in either order), and where the steps before the first
+// changed one drew some pixel (so that Cairo no longer took the image for clear when the changed ones were drawn).
+// Both are checked on what the steps touched; where they do not hold, the bitmap is drawn again in order.
+
+// Marks a changed step in a background's key, in place of its name (a name starts with its kind, never this).
+constexpr std::int32_t kChangedStep = 0x7fffffff;
+
+// The steps of a bitmap that changed since the last bitmap read, and the key of the background of the others.
+struct Changes {
+    std::vector<int> changed;
+    std::string key;
+};
+
+// False where the bitmap is not the last one's steps with some of them changed: another size or number of steps,
+// no step or every one changed, or the first.
+bool ChangesSince(const LastSteps* lastOfSize, const Deferred& record, Changes* changes) {
+    const std::size_t n = record.names.size();
+    if (lastOfSize == nullptr) {
+        return false;
+    }
+    const LastSteps& last = *lastOfSize;
+    if (n < 2 || last.names.size() != n || (!record.atOnce && record.steps.size() != n) || last.head != record.head ||
+        last.key.compare(0, last.head, record.key, 0, record.head) != 0) {
+        return false;
+    }
+    changes->key.reserve(record.key.size() + 64);
+    changes->key.push_back('B');
+    changes->key.append(record.key, 0, record.head);
+    for (std::size_t i = 0; i < n; ++i) {
+        const StepName& was = last.names[i];
+        const StepName& is = record.names[i];
+        if (was.size == is.size &&
+            std::memcmp(last.key.data() + was.start, record.key.data() + is.start, is.size) == 0) {
+            changes->key.append(record.key, is.start, is.size);
+        } else {
+            changes->changed.push_back(int(i));
+            AppendKey(changes->key, kChangedStep);
+            AppendKey(changes->key, int(i));
+        }
+    }
+    return !changes->changed.empty() && changes->changed.size() < n && changes->changed.front() > 0;
+}
+
+// The last bitmap of the record's size and resolution; null for none.
+const LastSteps* LastOfSize(const Deferred& record) {
+    return Context::Get().Steps().Find(std::string_view(record.key.data(), record.head));
+}
+
+void Remember(const Deferred& record) {
+    LastStepsCache& cache = Context::Get().Steps();
+    const std::string_view head(record.key.data(), record.head);
+    LastSteps* last = cache.Find(head);
+    const std::size_t bytes = record.key.size() + record.names.size() * sizeof(StepName) + 256;
+    if (last == nullptr) {
+        last = cache.Insert(std::string(head), LastSteps(), bytes);
+        if (last == nullptr) {
+            return;
+        }
+    }
+    last->key.assign(record.key);
+    last->head = record.head;
+    last->names.assign(record.names.begin(), record.names.end());
+}
+
+// Copies the pixels of one image onto another of the same size.
+void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
+    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * toStride, src + std::ptrdiff_t(y) * fromStride, std::size_t(w) * 4);
+    }
+    cairo_surface_mark_dirty(to);
+}
+
+// Whether some pixel of the image is not transparent: then something drew on it, and Cairo no longer takes it
+// for clear (a step may also draw nothing, a transparent colour, and leave Cairo taking it for clear).
+bool AnyPixelDrawn(cairo_surface_t* surface) {
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t(y) * stride);
+        if (std::any_of(row, row + w, [](std::uint32_t p) { return p != 0; })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A copy of an image's pixels; null without memory.
+SurfaceRef CopyOf(cairo_surface_t* surface) {
+    SurfaceRef copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(surface),
+                                               cairo_image_surface_get_height(surface)));
+    if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) {
+        return nullptr;
+    }
+    CopyPixels(surface, copy.get());
+    return copy;
+}
+
+// Both images (the background and its working copy), the key and the areas.
+std::size_t BytesOf(const KeptBackground& background, std::size_t keyBytes) {
+    return 2 * std::size_t(cairo_image_surface_get_stride(background.image.get())) *
+               std::size_t(cairo_image_surface_get_height(background.image.get())) +
+           keyBytes + background.later.size() * sizeof(background.later[0]) + 256;
+}
+
+// Copies the pixels of an area of one image onto another of the same size.
+void CopyArea(cairo_surface_t* from, cairo_surface_t* to, const TouchedArea& area) {
+    if (area.all) {
+        CopyPixels(from, to);
+        return;
+    }
+    if (!area.any) {
+        return;
+    }
+    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
+    const int x1 = std::clamp(area.box.x1, 0, w), x2 = std::clamp(area.box.x2, 0, w);
+    const int y1 = std::clamp(area.box.y1, 0, h), y2 = std::clamp(area.box.y2, 0, h);
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
+    cairo_surface_flush(from);
+    cairo_surface_flush(to);
+    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    unsigned char* dst = cairo_image_surface_get_data(to);
+    for (int y = y1; y < y2; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * toStride + std::ptrdiff_t(x1) * 4,
+                    src + std::ptrdiff_t(y) * fromStride + std::ptrdiff_t(x1) * 4, std::size_t(x2 - x1) * 4);
+    }
+    cairo_surface_mark_dirty_rectangle(to, x1, y1, x2 - x1, y2 - y1);
+}
+
+// Whether a changed step's area meets the area of an unchanged step drawn after it.
+bool MeetsLater(const KeptBackground& background, int step, const TouchedArea& touched) {
+    return std::any_of(background.later.begin(), background.later.end(),
+                       [&](const auto& later) { return later.first > step && touched.Meets(later.second); });
+}
+
+// Makes the background of the bitmap's unchanged steps (the second time its key comes) on the bitmap, and draws
+// the changed steps there; false, with nothing drawn, where it is not to be made.
+bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes) {
+    Context& context = Context::Get();
+    BackgroundCache& backgrounds = context.Backgrounds();
+    const std::size_t imageBytes =
+        std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
+    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() ||
+        !context.RecentBackgrounds().SeenBefore(changes.key)) {
+        return false;
+    }
+    const Deferred steps = Detach(surface, record);
+    Replayer replayer(surface, steps);
+    const auto inOrder = [&] {
+        ClearImage(surface);
+        MarkUntouched(surface, true);
+        for (const Step& step : steps.steps) {
+            replayer.Draw(step);
+        }
+    };
+    if (steps.uncleared) {
+        ClearImage(surface);
+    }
+    KeptBackground made;
+    const int first = changes.changed.front();
+    for (int i = 0; i < first; ++i) {
+        replayer.Draw(steps.steps[std::size_t(i)]);
+    }
+    made.usable = AnyPixelDrawn(surface);
+    for (int i = first + 1; i < int(steps.steps.size()); ++i) {
+        if (!std::binary_search(changes.changed.begin(), changes.changed.end(), i)) {
+            StartTouchCount(surface);
+            replayer.Draw(steps.steps[std::size_t(i)]);
+            made.later.emplace_back(i, TouchedSince(surface));
+        }
+    }
+    made.image = CopyOf(surface);
+    if (made.image == nullptr) {
+        inOrder();
+        return true;
+    }
+    const std::size_t bytes = BytesOf(made, changes.key.size());
+    KeptBackground* kept = backgrounds.Insert(std::move(changes.key), std::move(made), bytes);
+    if (kept == nullptr || !kept->usable) {
+        inOrder();
+        return true;
+    }
+    for (const int i : changes.changed) {
+        StartTouchCount(surface);
+        replayer.Draw(steps.steps[std::size_t(i)]);
+        if (MeetsLater(*kept, i, TouchedSince(surface))) {
+            kept->usable = false;
+            inOrder();
+            return true;
+        }
+    }
+    return true;
+}
+
+// The picture of the bitmap's steps on the kept background's working copy: the areas the last picture's changed
+// steps touched are restored from the background, and this bitmap's changed steps drawn there. The bitmap keeps
+// its steps (should it be read, they are drawn on it). Null where that would not give the pixels of drawing them
+// in order (the background is then of no use any more) or without memory.
+SurfaceRef DrawOnBackground(KeptBackground& kept, const Deferred& record, const Changes& changes) {
+    if (kept.work != nullptr && cairo_surface_get_reference_count(kept.work.get()) == 1) {
+        for (const TouchedArea& area : kept.damage) {
+            CopyArea(kept.image.get(), kept.work.get(), area);
+        }
+    } else {
+        // The first picture, or the last one is still being read: a new copy.
+        kept.work = CopyOf(kept.image.get());
+        if (kept.work == nullptr) {
+            return nullptr;
+        }
+        MarkUntouched(kept.work.get(), false);  // a record of its own, to count what each step touches
+    }
+    kept.damage.clear();
+    cairo_surface_t* work = kept.work.get();
+    MarkAllTouched(work);
+    Replayer replayer(work, record);
+    for (const int i : changes.changed) {
+        StartTouchCount(work);
+        replayer.Draw(record.steps[std::size_t(i)]);
+        kept.damage.push_back(TouchedSince(work));
+        if (MeetsLater(kept, i, kept.damage.back())) {
+            kept.usable = false;
+            kept.work.reset();
+            return nullptr;
+        }
+    }
+    return SurfaceRef(cairo_surface_reference(work));
+}
+
+}  // namespace
+
 void Settle(cairo_surface_t* surface) {
     Deferred* record = RecordOf(surface);
     if (record == nullptr) {
         return;
     }
-    // The record leaves the surface first, so that the steps drawn now are drawn, not recorded again.
-    Deferred steps = std::move(*record);
-    cairo_surface_set_user_data(surface, &kDeferredKey, nullptr, nullptr);
+    const Deferred steps = Detach(surface, record);
     if (steps.uncleared) {
         ClearImage(surface);
     }
@@ -521,6 +800,7 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
     HoldingPolicy& policy = context.Holding();
     if (KeptPicture* kept = context.Pictures().Find(record->key)) {
         policy.misses = 0;
+        Remember(*record);
         if (!record->atOnce) {
             return SurfaceRef(cairo_surface_reference(kept->image.get()));
         }
@@ -529,30 +809,49 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
         Settle(surface);
         return SurfaceRef(cairo_surface_reference(surface));
     }
-    if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
-        policy.hold = false;
-    }
+    Changes changes;
+    const bool someChanged = ChangesSince(LastOfSize(*record), *record, &changes);
+    Remember(*record);
     std::string key = record->key;
-    Settle(surface);
+    SurfaceRef picture;
+    bool drawn = false;
+    if (someChanged && record->atOnce) {
+        // Drawn at once, but a background would serve the next bitmaps (or be made from the next one).
+        if (context.Backgrounds().Find(changes.key) != nullptr || context.RecentBackgrounds().SeenBefore(changes.key)) {
+            policy.hold = true;
+        }
+    } else if (someChanged) {
+        KeptBackground* kept = context.Backgrounds().Find(changes.key);
+        if (kept == nullptr) {
+            drawn = MakeBackground(surface, record, changes);
+        } else if (kept->usable) {
+            picture = DrawOnBackground(*kept, *record, changes);
+        }
+    }
+    if (picture != nullptr) {
+        context.CountBackground();
+        policy.misses = 0;
+    } else if (drawn) {
+        policy.misses = 0;
+    } else {
+        if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
+            policy.hold = false;
+        }
+        Settle(surface);
+    }
+    if (picture == nullptr) {
+        picture.reset(cairo_surface_reference(surface));
+    }
     if (context.RecentPictures().SeenBefore(key)) {
         // Seen lately: the finished picture is kept for the next bitmap drawn from the same steps.
-        const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
-        SurfaceRef copy(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-        if (cairo_surface_status(copy.get()) == CAIRO_STATUS_SUCCESS) {
-            cairo_surface_flush(surface);
-            cairo_surface_flush(copy.get());
-            const int from = cairo_image_surface_get_stride(surface), to = cairo_image_surface_get_stride(copy.get());
-            const unsigned char* src = cairo_image_surface_get_data(surface);
-            unsigned char* dst = cairo_image_surface_get_data(copy.get());
-            for (int y = 0; y < h; ++y) {
-                std::memcpy(dst + std::ptrdiff_t(y) * to, src + std::ptrdiff_t(y) * from, std::size_t(w) * 4);
-            }
-            cairo_surface_mark_dirty(copy.get());
-            const std::size_t bytes = std::size_t(to) * std::size_t(h) + key.size() + 256;
+        if (SurfaceRef copy = CopyOf(picture.get())) {
+            const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(copy.get())) *
+                                          std::size_t(cairo_image_surface_get_height(copy.get())) +
+                                      key.size() + 256;
             context.Pictures().Insert(std::move(key), KeptPicture{std::move(copy)}, bytes);
         }
     }
-    return SurfaceRef(cairo_surface_reference(surface));
+    return picture;
 }
 
 }  // namespace Gdiplus::detail

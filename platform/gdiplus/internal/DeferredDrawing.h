@@ -9,12 +9,16 @@
 //
 // The record rides on the Cairo surface as its user data, so that it follows the pixels and goes with them.
 
+#include "DrawnArea.h"
 #include "GdiplusTypes.h"
 #include "ShapeCache.h"
 
 #include <cairo.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Gdiplus {
 class Brush;
@@ -68,6 +72,36 @@ struct KeptPicture {
     SurfaceRef image;
 };
 using PictureCache = LruCache<KeptPicture>;
+
+// Where one step's name lies in the key of its bitmap's steps.
+struct StepName {
+    std::size_t start = 0;
+    std::size_t size = 0;
+};
+
+// The steps of the last bitmap of a size and resolution whose picture was read: its key and where each step's name
+// lies in it. The next bitmap of the same size is compared with it step by step, which tells the steps that
+// changed. Kept by the bytes of the size and resolution that start the key.
+struct LastSteps {
+    std::string key;
+    std::size_t head = 0;  // the size and resolution, before the first step
+    std::vector<StepName> names;
+};
+using LastStepsCache = LruCache<LastSteps>;
+
+// A kept background: the finished pixels of a bitmap drawn from the steps of a key that did not change from one
+// bitmap to the next (the steps that did are drawn on a copy of it), with what each of those drawn after the first
+// changed step touched. A changed step is moved after them only where it shares no pixel with any of those.
+// The pictures are drawn on a working copy of the background, whose areas the last picture's changed steps touched
+// are restored from the background first.
+struct KeptBackground {
+    SurfaceRef image;
+    bool usable = true;  // false once a changed step met one of them, or where the steps before it drew nothing
+    std::vector<std::pair<int, TouchedArea>> later;  // step index, area
+    SurfaceRef work;                                 // null until the first picture is drawn on it
+    std::vector<TouchedArea> damage;                 // of work: what the last picture's changed steps touched
+};
+using BackgroundCache = LruCache<KeptBackground>;
 
 // The room of a record of held-back drawing whose bitmap went, kept for the next new bitmap.
 struct DeferredRecord;

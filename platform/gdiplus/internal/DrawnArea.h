@@ -23,4 +23,18 @@ bool IsUntouched(cairo_surface_t* surface, const DeviceRect& area);
 // True when nothing has been drawn on the image since Cairo made it.
 bool IsPristine(cairo_surface_t* surface);
 
+// What a stretch of drawing touched, told apart from what the image as a whole has: everything (some drawing
+// could not name its area, or the image keeps no record), nothing, or the pixels within box.
+struct TouchedArea {
+    bool all = false;
+    bool any = false;
+    DeviceRect box;
+    // Whether this area and other may share a pixel.
+    bool Meets(const TouchedArea& other) const;
+};
+// Counts what is touched from now on, apart from what was before; TouchedSince tells it. A new count replaces
+// the one before.
+void StartTouchCount(cairo_surface_t* surface);
+TouchedArea TouchedSince(cairo_surface_t* surface);
+
 }  // namespace Gdiplus::detail

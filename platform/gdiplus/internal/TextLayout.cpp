@@ -281,6 +281,7 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
                   const StringFormat* format, GlyphRendering rendering, TextBlock* block) {
     Context& context = Context::Get();
     if (length == 0 || !context.CachesEnabled()) {
+        context.Shared(rendering).key.clear();
         return LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
     }
     const std::size_t textBytes = std::size_t(length) * sizeof(wchar_t);
@@ -302,10 +303,22 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
         }
     }
     // A text laid out for the first time stays in the shared layout: most are never asked for again (a new value
-    // at every step of a drag); one that is measured and then drawn is kept the second time.
+    // at every step of a drag); one that is measured and then drawn is kept the second time. Until another text is
+    // laid out there, the shared layout serves it as well (a text drawn on a bitmap that holds its drawing back is
+    // laid out when it is drawn and again when the drawing is done).
+    SharedLayout& shared = context.Shared(rendering);
+    if (!shared.key.empty() && shared.key == key) {
+        *block = shared.block;
+        return Ok;
+    }
     const bool keep = !cacheable || context.RecentLayouts().SeenBefore(key);
+    shared.key.clear();
     if (Status status = LayOutTextIn(context.LayoutFor(rendering), text, length, font, dpi, rect, format, block);
         status != Ok || !keep) {
+        if (status == Ok && cacheable) {
+            shared.key = key;
+            shared.block = *block;
+        }
         return status;
     }
     // The shared layout, now holding the text, is handed to the cache that keeps it (block names it); the next
