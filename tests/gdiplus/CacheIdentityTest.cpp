@@ -941,6 +941,43 @@ TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "served again";
 }
 
+TEST_F(CacheIdentityTest, ANewValueIsLaidOutOncePerFrameAndAServedFrameLaysOutNone) {
+    // A value box's frame with a new value text each time, whether new bitmaps hold their drawing back (the first
+    // frames) or draw at once (once none was served); then one frame again, drawn, kept and served.
+    const auto frame = [](const std::wstring& value) {
+        Bitmap bitmap(120, 40, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        Font font(L"DejaVu Sans", 11.0f, FontStyleRegular, UnitWorld);
+        StringFormat format;
+        format.SetAlignment(StringAlignmentCenter);
+        format.SetLineAlignment(StringAlignmentCenter);
+        SolidBrush ink(Color(0xFF000000));
+        EXPECT_EQ(g.DrawString(value.c_str(), -1, &font, RectF(4.5f, 3.25f, 100, 30), &format, &ink), Ok);
+        return Laid(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    const int frames = 2 * detail::HoldingPolicy::kMissesBeforeDrawingAtOnce;
+    context.SetCachesEnabled(false);
+    std::vector<std::vector<std::uint32_t>> direct;
+    for (int i = 0; i < frames; ++i) {
+        direct.push_back(frame(L"0." + std::to_wstring(1000 + 7 * i)));
+    }
+    context.SetCachesEnabled(true);
+    for (int i = 0; i < frames; ++i) {
+        const std::uint64_t before = context.LayoutsMade();
+        EXPECT_TRUE(SamePixels(frame(L"0." + std::to_wstring(1000 + 7 * i)), direct[std::size_t(i)], 128))
+            << "frame " << i;
+        EXPECT_EQ(context.LayoutsMade() - before, 1u) << "frame " << i;
+    }
+    EXPECT_FALSE(context.Holding().hold);
+    for (int pass = 0; pass < 4; ++pass) {  // drawn at once, kept, then served with its drawing held back
+        frame(L"0.1000");
+    }
+    const std::uint64_t before = context.LayoutsMade();
+    EXPECT_TRUE(SamePixels(frame(L"0.1000"), direct[0], 128));
+    EXPECT_EQ(context.LayoutsMade(), before) << "served from a kept picture";
+}
+
 TEST_F(CacheIdentityTest, ABitmapOfManyStepsIsTheSameAsDrawnAtOnce) {
     // More steps than a bitmap holds back: the first ones are drawn when the limit is reached, the rest at once.
     const auto frame = [] {

@@ -66,6 +66,7 @@ struct Face {
     PangoFontDescription* description = nullptr;
     double ascent = 0;
     double descent = 0;
+    double charWidth = 0;  // the average advance of a character of running text
 };
 
 // How glyphs are rasterised: anti-aliased without hinting (the default), anti-aliased and grid-fitted, or
