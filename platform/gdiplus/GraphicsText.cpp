@@ -162,14 +162,18 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
         !Finite(layoutRect)) {
         return setStatus(InvalidParameter);
     }
+    if (n == 0) {
+        return Ok;
+    }
+    // A text held back is laid out only when it is drawn for real (never, when a kept picture serves).
+    if (detail::DeferText(*state_, string, n, *font, layoutRect, stringFormat, *brush)) {
+        return Ok;
+    }
     detail::TextBlock block;
     Status s = detail::LayOutText(string, n, *font, state_->dpiY, layoutRect, stringFormat,
                                   RenderingOf(state_->textHint), &block);
     if (s != Ok || block.visibleLines == 0) {
         return setStatus(s);
-    }
-    if (detail::DeferText(*state_, string, n, *font, layoutRect, stringFormat, *brush)) {
-        return Ok;
     }
     cairo_t* cr = state_->cr;
     cairo_save(cr);

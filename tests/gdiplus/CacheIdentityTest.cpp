@@ -741,10 +741,11 @@ TEST_F(CacheIdentityTest, FramesOverAFilledRectangleAreServedWithTheirOwnPixels)
 
 TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
     // A new value at every frame: its text and the thumb's place change, the other steps stay. Three controls of
-    // different sizes and resolutions take turns, as a slider and its tip do in a drag.
+    // different sizes and resolutions take turns, as a slider and its tip do in a drag (the large one as the big
+    // slider at twice the resolution).
     const Scene scenes[] = {
         {442, 140, 1.0f, 0.37f, 0x9BFF0000, 0x8C00FF00, false, L""},
-        {663, 210, 1.5f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
+        {884, 280, 2.0f, 0.2519f, 0x9BFF0000, 0x8C00FF00, true, L""},
         {230, 23, 1.0f, 0.5f, 0x9BFFFFFF, 0x8CBDCDE9, false, L""},
     };
     const WCHAR* texts[] = {L"0.618034", L"0.236068", L"0.854102", L"0.472136", L"0.090170", L"0.708204"};
@@ -762,17 +763,21 @@ TEST_F(CacheIdentityTest, FramesWithSomeStepsChangedAreDrawnOnAKeptBackground) {
         }
     }
     context.SetCachesEnabled(true);
-    const std::uint64_t served = context.BackgroundsServed();
+    std::uint64_t served[std::size(scenes)] = {};
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < std::size(texts); ++i) {
             for (std::size_t k = 0; k < std::size(scenes); ++k) {
+                const std::uint64_t before = context.BackgroundsServed();
                 EXPECT_TRUE(SamePixels(Frame(frames[k][i]), direct[k][i], scenes[k].width + 8))
                     << scenes[k].width << " x " << scenes[k].height << ", frame " << i << ", pass " << pass;
+                served[k] += context.BackgroundsServed() - before;
             }
         }
     }
-    EXPECT_GE(context.BackgroundsServed() - served, std::size(scenes) * std::size(texts))
-        << "each drawn on its kept background";
+    for (std::size_t k = 0; k < std::size(scenes); ++k) {
+        EXPECT_GE(served[k], std::size(texts))
+            << scenes[k].width << " x " << scenes[k].height << " drawn on its kept background";
+    }
 }
 
 TEST_F(CacheIdentityTest, AChangedStepUnderALaterOneIsDrawnInItsPlace) {
@@ -934,6 +939,43 @@ TEST_F(CacheIdentityTest, FramesThatNeverRepeatAreDrawnAtOnceUntilOneDoes) {
     }
     EXPECT_TRUE(policy.hold) << "a frame that a kept picture would have served";
     EXPECT_TRUE(SamePixels(Frame(s), direct, s.width + 8)) << "served again";
+}
+
+TEST_F(CacheIdentityTest, ANewValueIsLaidOutOncePerFrameAndAServedFrameLaysOutNone) {
+    // A value box's frame with a new value text each time, whether new bitmaps hold their drawing back (the first
+    // frames) or draw at once (once none was served); then one frame again, drawn, kept and served.
+    const auto frame = [](const std::wstring& value) {
+        Bitmap bitmap(120, 40, PixelFormat32bppARGB);
+        Graphics g(&bitmap);
+        Font font(L"DejaVu Sans", 11.0f, FontStyleRegular, UnitWorld);
+        StringFormat format;
+        format.SetAlignment(StringAlignmentCenter);
+        format.SetLineAlignment(StringAlignmentCenter);
+        SolidBrush ink(Color(0xFF000000));
+        EXPECT_EQ(g.DrawString(value.c_str(), -1, &font, RectF(4.5f, 3.25f, 100, 30), &format, &ink), Ok);
+        return Laid(bitmap);
+    };
+    detail::Context& context = detail::Context::Get();
+    const int frames = 2 * detail::HoldingPolicy::kMissesBeforeDrawingAtOnce;
+    context.SetCachesEnabled(false);
+    std::vector<std::vector<std::uint32_t>> direct;
+    for (int i = 0; i < frames; ++i) {
+        direct.push_back(frame(L"0." + std::to_wstring(1000 + 7 * i)));
+    }
+    context.SetCachesEnabled(true);
+    for (int i = 0; i < frames; ++i) {
+        const std::uint64_t before = context.LayoutsMade();
+        EXPECT_TRUE(SamePixels(frame(L"0." + std::to_wstring(1000 + 7 * i)), direct[std::size_t(i)], 128))
+            << "frame " << i;
+        EXPECT_EQ(context.LayoutsMade() - before, 1u) << "frame " << i;
+    }
+    EXPECT_FALSE(context.Holding().hold);
+    for (int pass = 0; pass < 4; ++pass) {  // drawn at once, kept, then served with its drawing held back
+        frame(L"0.1000");
+    }
+    const std::uint64_t before = context.LayoutsMade();
+    EXPECT_TRUE(SamePixels(frame(L"0.1000"), direct[0], 128));
+    EXPECT_EQ(context.LayoutsMade(), before) << "served from a kept picture";
 }
 
 TEST_F(CacheIdentityTest, ABitmapOfManyStepsIsTheSameAsDrawnAtOnce) {

@@ -359,9 +359,9 @@ TEST(SoakTest, TheDemoDialogSurvivesALongRunAndReturnsWhatItTook) {
         EXPECT_EQ(end.windows, start.windows);
         EXPECT_EQ(end.drawingObjects, start.drawingObjects);
         // The heap may differ by what the font and text caches hold for sizes first seen after the warm-up, and by
-        // the backgrounds kept for repaints after a new value (at most 2 MiB); they are bounded, so a fixed
+        // the backgrounds kept for repaints after a new value (at most 4 MiB); they are bounded, so a fixed
         // allowance separates that from a leak, which grows with the number of events.
-        constexpr std::size_t kHeapAllowance = 6u << 20;
+        constexpr std::size_t kHeapAllowance = 8u << 20;
         EXPECT_LE(end.heap, start.heap + kHeapAllowance)
             << "heap grew from " << start.heap << " to " << end.heap << " bytes over " << events << " events and "
             << rounds << " rounds";

@@ -262,6 +262,7 @@ const Face& Context::FaceFor(const FamilyRecord& family, int style, double pixel
         PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
         face.ascent = double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE;
         face.descent = double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE;
+        face.charWidth = double(pango_font_metrics_get_approximate_char_width(metrics)) / PANGO_SCALE;
         pango_font_metrics_unref(metrics);
         g_object_unref(font);
     }

@@ -66,6 +66,7 @@ struct Face {
     PangoFontDescription* description = nullptr;
     double ascent = 0;
     double descent = 0;
+    double charWidth = 0;  // the average advance of a character of running text
 };
 
 // How glyphs are rasterised: anti-aliased without hinting (the default), anti-aliased and grid-fitted, or
@@ -142,7 +143,7 @@ public:
     static constexpr std::size_t kShapeBudget = 3u << 20;
     static constexpr std::size_t kPictureBudget = 768u << 10;
     static constexpr std::size_t kSeenPicturesBudget = 8 * 96;
-    static constexpr std::size_t kBackgroundBudget = 2u << 20;
+    static constexpr std::size_t kBackgroundBudget = 4u << 20;
     static constexpr std::size_t kLastStepsBudget = 64u << 10;
     static constexpr std::size_t kLayoutBudget = 256u << 10;
     static constexpr std::size_t kSeenShapesBudget = 48u << 10;

@@ -584,20 +584,20 @@ const LastSteps* LastOfSize(const Deferred& record) {
     return Context::Get().Steps().Find(std::string_view(record.key.data(), record.head));
 }
 
+// Keeps the record's steps as the last of its size (the room of the last ones is used again). A record too big for
+// the cache leaves none.
 void Remember(const Deferred& record) {
     LastStepsCache& cache = Context::Get().Steps();
     const std::string_view head(record.key.data(), record.head);
-    LastSteps* last = cache.Find(head);
-    const std::size_t bytes = record.key.size() + record.names.size() * sizeof(StepName) + 256;
-    if (last == nullptr) {
-        last = cache.Insert(std::string(head), LastSteps(), bytes);
-        if (last == nullptr) {
-            return;
-        }
+    LastSteps last;
+    if (LastSteps* kept = cache.Find(head)) {
+        last = std::move(*kept);
     }
-    last->key.assign(record.key);
-    last->head = record.head;
-    last->names.assign(record.names.begin(), record.names.end());
+    last.key.assign(record.key);
+    last.head = record.head;
+    last.names.assign(record.names.begin(), record.names.end());
+    const std::size_t bytes = record.key.size() + record.names.size() * sizeof(StepName) + 256;
+    cache.Insert(std::string(head), std::move(last), bytes);
 }
 
 // Copies the pixels of one image onto another of the same size.
@@ -688,7 +688,9 @@ bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes
     BackgroundCache& backgrounds = context.Backgrounds();
     const std::size_t imageBytes =
         std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
-    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() ||
+    // At most half the budget, so that a smaller control drawn in turns (a tip beside its slider) does not push it
+    // out, nor it the smaller one, at every picture.
+    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() / 2 ||
         !context.RecentBackgrounds().SeenBefore(changes.key)) {
         return false;
     }

@@ -55,6 +55,20 @@ constexpr int kMaxMarksInRow = 30;
 constexpr int kFirstPrefix = 256;
 constexpr int kLinesBeyondVisible = 2;
 
+// A wrapping layout shapes every run that fits on its line twice (once to measure it, once more to keep). The
+// first line of each paragraph of an ellipsizing layout is never wrapped, and its runs are shaped once; when such
+// a layout comes out as one line of one run that needed no ellipsis, that run fits the width, so wrapping would
+// have kept it whole on one line as well, shaped from the same text, and Pango aligns it in the same width: it is
+// the wrapped layout. A short text (a value, a label) that the font's average advance puts within the width is laid
+// out that way first, and laid out again wrapping when it does not come out so. A text with a control character
+// or a line or paragraph separator always wraps: an ellipsizing line ignores a line separator, and Pango places a
+// tab by the width before it.
+constexpr int kMostUnitsTriedOnOneLine = 64;
+
+bool BreaksOrTabs(wchar_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 // The part of the input that is laid out: its UTF-8 and, for each code point of it, its index in the input.
 struct LaidOutText {
     std::string utf8;
@@ -81,6 +95,7 @@ bool IsMark(wchar_t c) {
 LaidOutText TextToLayOut(const wchar_t* text, int length, int limit) {
     LaidOutText out;
     out.utf8.reserve(size_t(std::min(length, limit)));
+    out.source.reserve(size_t(std::min(length, limit)));
     int marks = 0;
     int i = 0;
     for (; i < length; ++i) {
@@ -122,6 +137,15 @@ void SetAttributes(PangoLayout* layout, int style) {
     pango_attr_list_unref(attributes);
 }
 
+// Whether the layout holds one line of one run, not ellipsized.
+bool IsOneWholeRun(PangoLayout* layout) {
+    if (pango_layout_is_ellipsized(layout) || pango_layout_get_line_count(layout) != 1) {
+        return false;
+    }
+    const PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    return line != nullptr && line->runs != nullptr && line->runs->next == nullptr;
+}
+
 // Lays the text out in the given layout.
 Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
                     const StringFormat* format, TextBlock* block) {
@@ -145,6 +169,9 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
     pango_layout_set_alignment(layout, PangoAlignmentOf(align));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_width(layout, wraps ? PangoUnits(width) : -1);
+    bool oneLineTried = wraps && length <= kMostUnitsTriedOnOneLine && length * face.charWidth <= width &&
+                        std::none_of(text, text + length, BreaksOrTabs);
+    pango_layout_set_ellipsize(layout, oneLineTried ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
 
     // The lines that show: all of them without a height; else those that start inside it, or with
     // StringFormatFlagsLineLimit those that end inside it.
@@ -162,6 +189,13 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
         laidOut = TextToLayOut(text, length, limit);
         pango_layout_set_text(layout, laidOut.utf8.data(), int(laidOut.utf8.size()));
         context.CountLayout();
+        if (oneLineTried) {
+            oneLineTried = false;
+            if (!IsOneWholeRun(layout)) {
+                pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+                context.CountLayout();
+            }
+        }
         lines.clear();
         PangoLayoutIter* it = pango_layout_get_iter(layout);
         do {
@@ -197,10 +231,12 @@ Status LayOutTextIn(PangoLayout* layout, const wchar_t* text, int length, const 
 
     // A wrapped layout is aligned by Pango within the width; otherwise the whole block is placed by hand, which
     // also centres it on a point when there is no width.
-    PangoRectangle all;
-    pango_layout_get_extents(layout, nullptr, &all);
-    double layoutWidth = double(all.width) / PANGO_SCALE;
-    block->originX = wraps ? rect.X : rect.X + (width - layoutWidth) * AlignmentFactor(align);
+    block->originX = rect.X;
+    if (!wraps) {
+        PangoRectangle all;
+        pango_layout_get_extents(layout, nullptr, &all);
+        block->originX += (width - double(all.width) / PANGO_SCALE) * AlignmentFactor(align);
+    }
     block->originY = rect.Y + (height - blockHeight) * AlignmentFactor(lineAlign);
     block->box = RectF(REAL(block->originX + left), REAL(block->originY), REAL(right - left), REAL(blockHeight));
     return Ok;

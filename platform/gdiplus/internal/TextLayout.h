@@ -16,6 +16,7 @@ namespace Gdiplus::detail {
 // time are kept in the context's layout cache, so that the same text in the same font, rectangle and format is
 // then not laid out again; the most recent one too big for that cache (a long text) is kept alone. A text
 // measured and then drawn in the same rectangle at every paint is laid out twice at the first paint and never after.
+// A short text that fits on one line is laid out once, as one line never wrapped (which is what wrapping gives it).
 Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, const RectF& rect,
                   const StringFormat* format, GlyphRendering rendering, TextBlock* block);
 
