@@ -304,8 +304,8 @@ Status LayOutText(const wchar_t* text, int length, const Font& font, REAL dpi, c
     }
     // A text laid out for the first time stays in the shared layout: most are never asked for again (a new value
     // at every step of a drag); one that is measured and then drawn is kept the second time. Until another text is
-    // laid out there, the shared layout serves it as well (a text drawn on a bitmap that holds its drawing back is
-    // laid out when it is drawn and again when the drawing is done).
+    // laid out there, the shared layout serves it as well, so that a new text measured and then drawn is laid out
+    // once.
     SharedLayout& shared = context.Shared(rendering);
     if (!shared.key.empty() && shared.key == key) {
         *block = shared.block;
