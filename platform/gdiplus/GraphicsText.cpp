@@ -114,10 +114,7 @@ namespace {
 // the clip. cr's transform is the text's; the clip is as the text was drawn.
 void MarkTextTouched(cairo_t* cr, const detail::TextBlock& block) {
     cairo_surface_t* target = cairo_get_target(cr);
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE || ox != 0 || oy != 0 || sx != 1 || sy != 1) {
+    if (!detail::IsDeviceImage(target)) {
         detail::MarkAllTouched(target);
         return;
     }

@@ -600,18 +600,29 @@ void Remember(const Deferred& record) {
     cache.Insert(std::string(head), std::move(last), bytes);
 }
 
-// Copies the pixels of one image onto another of the same size.
-void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
+// Copies the pixels of a rectangle of one image (held to it) onto the same place of another of the same size.
+void CopyRectangle(cairo_surface_t* from, cairo_surface_t* to, const DeviceRect& area) {
+    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
+    const int x1 = std::clamp(area.x1, 0, w), x2 = std::clamp(area.x2, 0, w);
+    const int y1 = std::clamp(area.y1, 0, h), y2 = std::clamp(area.y2, 0, h);
+    if (x1 >= x2 || y1 >= y2) {
+        return;
+    }
     cairo_surface_flush(from);
     cairo_surface_flush(to);
-    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
     const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
     const unsigned char* src = cairo_image_surface_get_data(from);
     unsigned char* dst = cairo_image_surface_get_data(to);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(dst + std::ptrdiff_t(y) * toStride, src + std::ptrdiff_t(y) * fromStride, std::size_t(w) * 4);
+    for (int y = y1; y < y2; ++y) {
+        std::memcpy(dst + std::ptrdiff_t(y) * toStride + std::ptrdiff_t(x1) * 4,
+                    src + std::ptrdiff_t(y) * fromStride + std::ptrdiff_t(x1) * 4, std::size_t(x2 - x1) * 4);
     }
-    cairo_surface_mark_dirty(to);
+    cairo_surface_mark_dirty_rectangle(to, x1, y1, x2 - x1, y2 - y1);
+}
+
+// The bytes of an image's pixels.
+std::size_t ImageBytes(cairo_surface_t* surface) {
+    return std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
 }
 
 // Whether some pixel of the image is not transparent: then something drew on it, and Cairo no longer takes it
@@ -637,42 +648,25 @@ SurfaceRef CopyOf(cairo_surface_t* surface) {
     if (cairo_surface_status(copy.get()) != CAIRO_STATUS_SUCCESS) {
         return nullptr;
     }
-    CopyPixels(surface, copy.get());
+    CopyRectangle(surface, copy.get(),
+                  DeviceRect{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)});
     return copy;
 }
 
 // Both images (the background and its working copy), the key and the areas.
 std::size_t BytesOf(const KeptBackground& background, std::size_t keyBytes) {
-    return 2 * std::size_t(cairo_image_surface_get_stride(background.image.get())) *
-               std::size_t(cairo_image_surface_get_height(background.image.get())) +
-           keyBytes + background.later.size() * sizeof(background.later[0]) + 256;
+    return 2 * ImageBytes(background.image.get()) + keyBytes + background.later.size() * sizeof(background.later[0]) +
+           256;
 }
 
-// Copies the pixels of an area of one image onto another of the same size.
+// Copies what a step touched of one image onto another of the same size.
 void CopyArea(cairo_surface_t* from, cairo_surface_t* to, const TouchedArea& area) {
     if (area.all) {
-        CopyPixels(from, to);
-        return;
+        CopyRectangle(from, to,
+                      DeviceRect{0, 0, cairo_image_surface_get_width(to), cairo_image_surface_get_height(to)});
+    } else if (area.any) {
+        CopyRectangle(from, to, area.box);
     }
-    if (!area.any) {
-        return;
-    }
-    const int w = cairo_image_surface_get_width(to), h = cairo_image_surface_get_height(to);
-    const int x1 = std::clamp(area.box.x1, 0, w), x2 = std::clamp(area.box.x2, 0, w);
-    const int y1 = std::clamp(area.box.y1, 0, h), y2 = std::clamp(area.box.y2, 0, h);
-    if (x1 >= x2 || y1 >= y2) {
-        return;
-    }
-    cairo_surface_flush(from);
-    cairo_surface_flush(to);
-    const int fromStride = cairo_image_surface_get_stride(from), toStride = cairo_image_surface_get_stride(to);
-    const unsigned char* src = cairo_image_surface_get_data(from);
-    unsigned char* dst = cairo_image_surface_get_data(to);
-    for (int y = y1; y < y2; ++y) {
-        std::memcpy(dst + std::ptrdiff_t(y) * toStride + std::ptrdiff_t(x1) * 4,
-                    src + std::ptrdiff_t(y) * fromStride + std::ptrdiff_t(x1) * 4, std::size_t(x2 - x1) * 4);
-    }
-    cairo_surface_mark_dirty_rectangle(to, x1, y1, x2 - x1, y2 - y1);
 }
 
 // Whether a changed step's area meets the area of an unchanged step drawn after it.
@@ -682,19 +676,18 @@ bool MeetsLater(const KeptBackground& background, int step, const TouchedArea& t
 }
 
 // Makes the background of the bitmap's unchanged steps (the second time its key comes) on the bitmap, and draws
-// the changed steps there; false, with nothing drawn, where it is not to be made.
-bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes) {
+// the changed steps there: the bitmap is then the picture. Null, with nothing drawn, where it is not to be made.
+SurfaceRef MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes) {
     Context& context = Context::Get();
     BackgroundCache& backgrounds = context.Backgrounds();
-    const std::size_t imageBytes =
-        std::size_t(cairo_image_surface_get_stride(surface)) * std::size_t(cairo_image_surface_get_height(surface));
     // At most half the budget, so that a smaller control drawn in turns (a tip beside its slider) does not push it
     // out, nor it the smaller one, at every picture.
-    if (2 * imageBytes + changes.key.size() > backgrounds.Budget() / 2 ||
+    if (2 * ImageBytes(surface) + changes.key.size() > backgrounds.Budget() / 2 ||
         !context.RecentBackgrounds().SeenBefore(changes.key)) {
-        return false;
+        return nullptr;
     }
     const Deferred steps = Detach(surface, record);
+    const auto drawn = [&] { return SurfaceRef(cairo_surface_reference(surface)); };
     Replayer replayer(surface, steps);
     const auto inOrder = [&] {
         ClearImage(surface);
@@ -722,13 +715,13 @@ bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes
     made.image = CopyOf(surface);
     if (made.image == nullptr) {
         inOrder();
-        return true;
+        return drawn();
     }
     const std::size_t bytes = BytesOf(made, changes.key.size());
     KeptBackground* kept = backgrounds.Insert(std::move(changes.key), std::move(made), bytes);
     if (kept == nullptr || !kept->usable) {
         inOrder();
-        return true;
+        return drawn();
     }
     for (const int i : changes.changed) {
         StartTouchCount(surface);
@@ -736,10 +729,10 @@ bool MakeBackground(cairo_surface_t* surface, Deferred* record, Changes& changes
         if (MeetsLater(*kept, i, TouchedSince(surface))) {
             kept->usable = false;
             inOrder();
-            return true;
+            return drawn();
         }
     }
-    return true;
+    return drawn();
 }
 
 // The picture of the bitmap's steps on the kept background's working copy: the areas the last picture's changed
@@ -773,6 +766,7 @@ SurfaceRef DrawOnBackground(KeptBackground& kept, const Deferred& record, const 
             return nullptr;
         }
     }
+    Context::Get().CountBackground();
     return SurfaceRef(cairo_surface_reference(work));
 }
 
@@ -816,7 +810,6 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
     Remember(*record);
     std::string key = record->key;
     SurfaceRef picture;
-    bool drawn = false;
     if (someChanged && record->atOnce) {
         // Drawn at once, but a background would serve the next bitmaps (or be made from the next one).
         if (context.Backgrounds().Find(changes.key) != nullptr || context.RecentBackgrounds().SeenBefore(changes.key)) {
@@ -825,31 +818,24 @@ SurfaceRef PictureToRead(cairo_surface_t* surface) {
     } else if (someChanged) {
         KeptBackground* kept = context.Backgrounds().Find(changes.key);
         if (kept == nullptr) {
-            drawn = MakeBackground(surface, record, changes);
+            picture = MakeBackground(surface, record, changes);
         } else if (kept->usable) {
             picture = DrawOnBackground(*kept, *record, changes);
         }
     }
     if (picture != nullptr) {
-        context.CountBackground();
-        policy.misses = 0;
-    } else if (drawn) {
         policy.misses = 0;
     } else {
         if (!record->atOnce && ++policy.misses >= HoldingPolicy::kMissesBeforeDrawingAtOnce) {
             policy.hold = false;
         }
         Settle(surface);
-    }
-    if (picture == nullptr) {
         picture.reset(cairo_surface_reference(surface));
     }
     if (context.RecentPictures().SeenBefore(key)) {
         // Seen lately: the finished picture is kept for the next bitmap drawn from the same steps.
         if (SurfaceRef copy = CopyOf(picture.get())) {
-            const std::size_t bytes = std::size_t(cairo_image_surface_get_stride(copy.get())) *
-                                          std::size_t(cairo_image_surface_get_height(copy.get())) +
-                                      key.size() + 256;
+            const std::size_t bytes = ImageBytes(copy.get()) + key.size() + 256;
             context.Pictures().Insert(std::move(key), KeptPicture{std::move(copy)}, bytes);
         }
     }

@@ -87,6 +87,16 @@ bool IsPristine(cairo_surface_t* surface) {
     return record != nullptr && record->cairoClear;
 }
 
+bool IsDeviceImage(cairo_surface_t* surface) {
+    if (surface == nullptr || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    double ox = 0, oy = 0, sx = 1, sy = 1;
+    cairo_surface_get_device_offset(surface, &ox, &oy);
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    return ox == 0 && oy == 0 && sx == 1 && sy == 1;
+}
+
 bool TouchedArea::Meets(const TouchedArea& other) const {
     if (!any && !all) {
         return false;

@@ -22,6 +22,8 @@ void MarkAllTouched(cairo_surface_t* surface);
 bool IsUntouched(cairo_surface_t* surface, const DeviceRect& area);
 // True when nothing has been drawn on the image since Cairo made it.
 bool IsPristine(cairo_surface_t* surface);
+// True for an image whose pixels are its device pixels (no device offset or scale), as the areas above name them.
+bool IsDeviceImage(cairo_surface_t* surface);
 
 // What a stretch of drawing touched, told apart from what the image as a whole has: everything (some drawing
 // could not name its area, or the image keeps no record), nothing, or the pixels within box.

@@ -25,14 +25,10 @@ using PathRef = std::unique_ptr<cairo_path_t, PathRelease>;  // a copy of a path
 
 bool CacheServes(const GraphicsState& state, cairo_surface_t* target) {
     if (!Context::Get().CachesEnabled() || state.compositing != CompositingModeSourceOver || !state.clips.empty() ||
-        state.baseClip != nullptr || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32) {
+        state.baseClip != nullptr || !IsDeviceImage(target)) {
         return false;
     }
-    double ox = 0, oy = 0, sx = 1, sy = 1;
-    cairo_surface_get_device_offset(target, &ox, &oy);
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    return ox == 0 && oy == 0 && sx == 1 && sy == 1;
+    return cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32;
 }
 
 // The path's elements and points in the key, and the device pixels its points reach.
